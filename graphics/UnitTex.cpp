@@ -1,0 +1,157 @@
+#include "graphics/UnitTex.h"
+
+#include <GL/glu.h>
+
+#include <memory>
+#include <new>
+
+#include "shell/Host.h"
+
+GLuint TextureSlots[SlotCount] = {};
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void Error(const std::string& text) { ShowMessage(text, "ERROR"); }
+
+// The largest picture buffer the program will allocate: 1 GiB, the size of
+// the largest texture (16384 x 16384 x 4) that OpenGL implementations take.
+// A file's 16-bit sides could ask for 16 GiB, which would be had only to be
+// zero-filled and thrown away, or not at all.
+constexpr uint64_t MaxImageBytes = uint64_t(1) << 30;
+
+// Reads and checks the info header, then allocates the zero-filled buffer.
+bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel) {
+    uint8_t info[6];
+    if (std::fread(info, 1, 6, file) != 6) {
+        Error("Could not read info header");
+        return false;
+    }
+    image.Width = info[1] * 256 + info[0];
+    image.Height = info[3] * 256 + info[2];
+    image.BitsPerPixel = info[4];
+    if (image.Width == 0 || image.Height == 0 || (image.BitsPerPixel != 24 && image.BitsPerPixel != 32)) {
+        Error("Invalid texture information");
+        return false;
+    }
+    image.Format = image.BitsPerPixel == 24 ? GL_RGB : GL_RGBA;
+    bytesPerPixel = image.BitsPerPixel / 8;
+    const uint64_t imageSize = uint64_t(bytesPerPixel) * uint64_t(image.Width) * uint64_t(image.Height);
+    if (imageSize > MaxImageBytes) {
+        Error("Could not allocate memory for image");
+        return false;
+    }
+    try {
+        image.Pixels.assign(static_cast<size_t>(imageSize), 0);
+    } catch (const std::bad_alloc&) {
+        image.Pixels.clear();
+        Error("Could not allocate memory for image");
+        return false;
+    }
+    return true;
+}
+}
+
+bool ReadTgaUncompressed(TgaImage& image, std::FILE* file) {
+    size_t bpp = 0;
+    if (!ReadInfoHeader(image, file, bpp)) return false;
+    if (std::fread(image.Pixels.data(), 1, image.Pixels.size(), file) != image.Pixels.size()) {
+        Error("Could not read image data");
+        return false;
+    }
+    for (size_t i = 0; i + 2 < image.Pixels.size(); i += bpp) std::swap(image.Pixels[i], image.Pixels[i + 2]);
+    return true;
+}
+
+bool ReadTgaRle(TgaImage& image, std::FILE* file) {
+    size_t bpp = 0;
+    if (!ReadInfoHeader(image, file, bpp)) return false;
+    uint8_t color[4] = {};
+    const uint64_t pixelCount = uint64_t(image.Width) * uint64_t(image.Height);
+    uint64_t currentPixel = 0;
+    size_t currentByte = 0;
+    auto store = [&]() -> bool {
+        if (currentPixel >= pixelCount) {
+            Error("Too many pixels read");
+            return false;
+        }
+        image.Pixels[currentByte] = color[2];
+        image.Pixels[currentByte + 1] = color[1];
+        image.Pixels[currentByte + 2] = color[0];
+        if (bpp == 4) image.Pixels[currentByte + 3] = color[3];
+        currentByte += bpp;
+        ++currentPixel;
+        return true;
+    };
+    while (currentPixel < pixelCount) {
+        uint8_t header;
+        if (std::fread(&header, 1, 1, file) != 1) {
+            Error("Could not read RLE header");
+            return false;
+        }
+        if (header < 128) {
+            for (int i = 0; i <= header; ++i) {
+                if (std::fread(color, 1, bpp, file) != bpp) {
+                    Error("Could not read image data");
+                    return false;
+                }
+                if (!store()) return false;
+            }
+        } else {
+            if (std::fread(color, 1, bpp, file) != bpp) {
+                Error("Could not read from file");
+                return false;
+            }
+            for (int i = 0; i < header - 127; ++i)
+                if (!store()) return false;
+        }
+    }
+    return true;
+}
+
+bool LoadTga(TgaImage& image, const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        Error("Nie mozna otworzyc tekstury! " + path);
+        return false;
+    }
+    uint8_t header[12];
+    if (std::fread(header, 1, 12, file.get()) != 12) {
+        Error("Could not read file header");
+        return false;
+    }
+    switch (header[2]) {
+        case 2: return ReadTgaUncompressed(image, file.get());
+        case 10: return ReadTgaRle(image, file.get());
+        default:
+            ShowMessage("TGA file be type 2 or type 10\r\nJest=" + std::to_string(header[2]), "Invalid Image");
+            return false;
+    }
+}
+
+bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode) {
+    TgaImage image;
+    // The data folder beside the program; the current directory is its folder.
+    if (!LoadTga(image, "dane/" + fileName)) return false;
+    glBindTexture(GL_TEXTURE_2D, TextureSlots[slot]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode == 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    const GLint components = image.BitsPerPixel == 24 ? 3 : 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
+                 GL_UNSIGNED_BYTE, image.Pixels.data());
+    if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
+                          GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
+        ShowMessage("Nie utworzono mipmap", "ERROR");
+    return true;
+}
+
+void BindTextureSlot(int32_t slot) {
+    glBindTexture(GL_TEXTURE_2D, TextureSlots[slot]);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void UnbindTexture() { glDisable(GL_TEXTURE_2D); }

@@ -1,0 +1,44 @@
+#pragma once
+// TGA pictures (uncompressed and run-length true colour, 24 or 32 bits) and
+// the numbered texture slots that all drawing names its pictures by.
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum : int32_t {
+    SlotFont = 0,
+    SlotIcons = 1,
+    SlotLeaf1 = 2,
+    SlotLeaf2 = 3,
+    SlotLeaf3 = 4,
+    SlotLeaf4 = 5,
+    SlotFish = 6,
+    SlotCount = 10,  // 7..9 are generated but never loaded
+};
+
+// Written once at start-up by glGenTextures.
+extern GLuint TextureSlots[SlotCount];
+
+struct TgaImage {
+    std::vector<uint8_t> Pixels;  // R, G, B (, A) per pixel, rows in file order
+    uint32_t BitsPerPixel = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint32_t Format = 0;  // GL_RGB or GL_RGBA
+};
+
+// Opens and decodes one file; on failure shows its message and returns false.
+bool LoadTga(TgaImage& image, const std::string& path);
+// The two readers LoadTga dispatches to, reading from its open file,
+// positioned after the 12-byte file header.
+bool ReadTgaUncompressed(TgaImage& image, std::FILE* file);
+bool ReadTgaRle(TgaImage& image, std::FILE* file);
+
+// Loads "dane/" + fileName into the slot: filterMode 0 mipmapped, 1 linear.
+// Returns false when the picture could not be read; the program then ends.
+bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode);
+void BindTextureSlot(int32_t slot);
+void UnbindTexture();

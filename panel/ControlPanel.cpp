@@ -1,0 +1,5 @@
+#include "panel/ControlPanel.h"
+
+TPanelState PanelState;
+
+void ResetPanelState() { PanelState = TPanelState{}; }

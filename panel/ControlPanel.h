@@ -1,0 +1,31 @@
+#pragma once
+// The sliding toolbar along the top edge: twelve items, an option row under
+// the last left-clicked one, and the zone in which the effects stop painting.
+#include <array>
+#include <cstdint>
+
+struct TPanelState {
+    int32_t IconHalfSize = 24;
+    int32_t ItemHalfPitch = 33;  // item i is centred at x = 66 i + 33
+    int32_t ItemCount = 12;
+    int32_t PanelHeight = 50;    // 80 while the option row is shown
+    int32_t RowHeight = 45;
+    int32_t HoveredItem = 0;     // -1 = none; set every tick
+    int32_t HoveredOption = 0;   // -1 = none; set every tick
+    bool PanelLeftClick = false;
+    bool PanelRightClick = false;
+    bool PointerOverPanel = false;  // read by every painting tool
+    double PanelSlide = 0;          // pushed up by this much; 0 = fully shown
+    double PanelSlideTarget = 0;
+    int32_t PanelHideDelay = 0;
+    bool OptionRowShown = false;
+    int32_t OpenItem = 0;
+    std::array<bool, 12> ItemOn{};
+    std::array<std::array<bool, 10>, 12> OptionOn{};
+};
+
+// Written by ResetPanelState, UpdatePanel and ApplyPanelActions; read by the
+// panel's drawing and by every effect (PointerOverPanel).
+extern TPanelState PanelState;
+
+void ResetPanelState();

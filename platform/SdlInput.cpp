@@ -1,0 +1,162 @@
+#include "platform/SdlInput.h"
+
+void SdlInput::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            if (focused_) queue_.push_back(event);
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+// SDL numbers the buttons 1 left, 2 middle, 3 right, 4 and 5 extra; the
+// program 0 left, 1 right, 2 middle, 3 and 4 extra.
+int ButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return -1;
+    }
+}
+}
+
+void SdlInput::Update() {
+    BeginUpdate();
+    if (!focused_) {
+        queue_.clear();
+        return;
+    }
+    for (const SDL_Event& e : queue_) {
+        switch (e.type) {
+            case SDL_MOUSEMOTION:
+                // Relative mode: yrel is positive toward the user, as wanted.
+                AddMotion(e.motion.xrel, e.motion.yrel);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                ButtonEvent(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEWHEEL: {
+                // One notch is 120, positive when turned away from the user.
+                int y = e.wheel.y;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+                if (y != 0) SetWheel(y * 120);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    queue_.clear();
+    // The state, not the events: SDL's key repeat cannot look like a press.
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    keys_.fill(false);
+    for (int sc = 0; sc < count; ++sc)
+        if (state[sc]) {
+            int code = ScanCodeOf(static_cast<SDL_Scancode>(sc));
+            if (code > 0) keys_[code] = true;
+        }
+}
+
+int ScanCodeOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return 0x02 + (code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 0x3B + (code - SDL_SCANCODE_F1);
+    switch (code) {
+        case SDL_SCANCODE_A: return 0x1E;
+        case SDL_SCANCODE_B: return 0x30;
+        case SDL_SCANCODE_C: return 0x2E;
+        case SDL_SCANCODE_D: return 0x20;
+        case SDL_SCANCODE_E: return 0x12;
+        case SDL_SCANCODE_F: return 0x21;
+        case SDL_SCANCODE_G: return 0x22;
+        case SDL_SCANCODE_H: return 0x23;
+        case SDL_SCANCODE_I: return 0x17;
+        case SDL_SCANCODE_J: return 0x24;
+        case SDL_SCANCODE_K: return 0x25;
+        case SDL_SCANCODE_L: return 0x26;
+        case SDL_SCANCODE_M: return 0x32;
+        case SDL_SCANCODE_N: return 0x31;
+        case SDL_SCANCODE_O: return 0x18;
+        case SDL_SCANCODE_P: return 0x19;
+        case SDL_SCANCODE_Q: return 0x10;
+        case SDL_SCANCODE_R: return 0x13;
+        case SDL_SCANCODE_S: return 0x1F;
+        case SDL_SCANCODE_T: return 0x14;
+        case SDL_SCANCODE_U: return 0x16;
+        case SDL_SCANCODE_V: return 0x2F;
+        case SDL_SCANCODE_W: return 0x11;
+        case SDL_SCANCODE_X: return 0x2D;
+        case SDL_SCANCODE_Y: return 0x15;
+        case SDL_SCANCODE_Z: return 0x2C;
+        case SDL_SCANCODE_0: return 0x0B;
+        case SDL_SCANCODE_ESCAPE: return 0x01;
+        case SDL_SCANCODE_MINUS: return 0x0C;
+        case SDL_SCANCODE_EQUALS: return 0x0D;
+        case SDL_SCANCODE_BACKSPACE: return 0x0E;
+        case SDL_SCANCODE_TAB: return 0x0F;
+        case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+        case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+        case SDL_SCANCODE_RETURN: return 0x1C;
+        case SDL_SCANCODE_LCTRL: return 0x1D;
+        case SDL_SCANCODE_SEMICOLON: return 0x27;
+        case SDL_SCANCODE_APOSTROPHE: return 0x28;
+        case SDL_SCANCODE_GRAVE: return 0x29;
+        case SDL_SCANCODE_LSHIFT: return 0x2A;
+        case SDL_SCANCODE_BACKSLASH: return 0x2B;
+        case SDL_SCANCODE_COMMA: return 0x33;
+        case SDL_SCANCODE_PERIOD: return 0x34;
+        case SDL_SCANCODE_SLASH: return 0x35;
+        case SDL_SCANCODE_RSHIFT: return 0x36;
+        case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+        case SDL_SCANCODE_LALT: return 0x38;
+        case SDL_SCANCODE_SPACE: return 0x39;
+        case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+        case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
+        case SDL_SCANCODE_SCROLLLOCK: return 0x46;
+        case SDL_SCANCODE_KP_7: return 0x47;
+        case SDL_SCANCODE_KP_8: return 0x48;
+        case SDL_SCANCODE_KP_9: return 0x49;
+        case SDL_SCANCODE_KP_MINUS: return 0x4A;
+        case SDL_SCANCODE_KP_4: return 0x4B;
+        case SDL_SCANCODE_KP_5: return 0x4C;
+        case SDL_SCANCODE_KP_6: return 0x4D;
+        case SDL_SCANCODE_KP_PLUS: return 0x4E;
+        case SDL_SCANCODE_KP_1: return 0x4F;
+        case SDL_SCANCODE_KP_2: return 0x50;
+        case SDL_SCANCODE_KP_3: return 0x51;
+        case SDL_SCANCODE_KP_0: return 0x52;
+        case SDL_SCANCODE_KP_PERIOD: return 0x53;
+        case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
+        case SDL_SCANCODE_F11: return 0x57;
+        case SDL_SCANCODE_F12: return 0x58;
+        case SDL_SCANCODE_KP_ENTER: return 0x9C;
+        case SDL_SCANCODE_RCTRL: return 0x9D;
+        case SDL_SCANCODE_KP_DIVIDE: return 0xB5;
+        case SDL_SCANCODE_PRINTSCREEN: return 0xB7;
+        case SDL_SCANCODE_RALT: return 0xB8;
+        case SDL_SCANCODE_PAUSE: return 0xC5;
+        case SDL_SCANCODE_HOME: return 0xC7;
+        case SDL_SCANCODE_UP: return 0xC8;
+        case SDL_SCANCODE_PAGEUP: return 0xC9;
+        case SDL_SCANCODE_LEFT: return 0xCB;
+        case SDL_SCANCODE_RIGHT: return 0xCD;
+        case SDL_SCANCODE_END: return 0xCF;
+        case SDL_SCANCODE_DOWN: return 0xD0;
+        case SDL_SCANCODE_PAGEDOWN: return 0xD1;
+        case SDL_SCANCODE_INSERT: return 0xD2;
+        case SDL_SCANCODE_DELETE: return 0xD3;
+        case SDL_SCANCODE_LGUI: return 0xDB;
+        case SDL_SCANCODE_RGUI: return 0xDC;
+        case SDL_SCANCODE_APPLICATION: return 0xDD;
+        default: return 0;
+    }
+}

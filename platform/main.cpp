@@ -1,0 +1,149 @@
+// Program entry on SDL2: the borderless full-screen window, its OpenGL
+// context, the idle loop that drives the tick source, and the window's events.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/SdlInput.h"
+#include "shell/FrameLoop.h"
+#include "shell/Host.h"
+#include "shell/TickSource.h"
+#include "shell/Unit1.h"
+
+namespace {
+void ShowBox(const std::string& text, const std::string& caption) {
+    // Under X this needs fonts; when no box can be shown, no failure may go
+    // unseen, so the text goes to standard error.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+SDL_Window* Window = nullptr;
+void Swap() { SDL_GL_SwapWindow(Window); }
+
+class SdlClock : public TickClock {
+public:
+    int64_t Counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+    int64_t Frequency() override { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
+};
+
+// A start-up failure: its box, then the program ends with exit code 0.
+int StartupFailure(const char* text) {
+    ShowBox(text, "Error");
+    SDL_Quit();
+    return 0;
+}
+
+void UseDrawableSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(Window, &w, &h);
+    ClientWidth = w;
+    ClientHeight = h;
+}
+
+void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
+    input.SetFocused(inFront);
+    SDL_SetRelativeMouseMode(inFront ? SDL_TRUE : SDL_FALSE);
+    if (inFront)
+        ticks.Activate();
+    else
+        ticks.Deactivate();
+}
+}
+
+int main(int, char**) {
+    MessageBoxHook = ShowBox;
+    if (char* base = SDL_GetBasePath()) {
+        // The pictures are found in dane/ beside the program.
+        if (chdir(base) != 0) std::perror("chdir");
+        SDL_free(base);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return StartupFailure("Cant't Find A Suitable PixelFormat.");
+
+    const bool attributesSet =
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0 &&
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8) == 0 &&
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8) == 0 &&
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
+    if (!attributesSet) return StartupFailure("Can't Set The PixelFormat.");
+
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024, desktop.h = 768;
+    // Created at the desktop's size: with no window manager a smaller window
+    // would never be resized, and the GL buffer would stay small.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    // 32 depth bits asked for; where the driver has none, the closest it has.
+    for (int depth : {32, 24, 16}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+        Window = SDL_CreateWindow("Migotek", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w,
+                                  desktop.h, flags);
+        if (Window) break;
+    }
+    if (!Window) return StartupFailure("Cant't Find A Suitable PixelFormat.");
+    SDL_GLContext context = SDL_GL_CreateContext(Window);
+    if (!context) return StartupFailure("Can't Create A GL Rendering Context.");
+    if (SDL_GL_MakeCurrent(Window, context) != 0) return StartupFailure("Can't activate GLRC.");
+    // The loop turns as fast as frames are shown: vsync keeps it from spinning.
+    SDL_GL_SetSwapInterval(1);
+    SwapBuffersHook = Swap;
+    UseDrawableSize();
+
+    SdlInput input;
+    Inp = &input;
+    SdlClock clock;
+    TickSource ticks(clock);
+    ticks.OnRender = RenderFrame;
+    ticks.OnProcess = ProcessTick;
+
+    SetupViewport(ClientWidth, ClientHeight);
+    if (!StartGame()) {
+        SDL_Quit();
+        return 0;  // a picture could not be read; its message has been shown
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    TakeMouse(input, ticks, (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+    ticks.SetMayProcess(true);
+    ticks.SetMayRender(true);
+
+    for (;;) {
+        SDL_Event e;
+        bool haveEvent = SDL_PollEvent(&e) != 0;
+        // With no frame to draw the loop would spin: wait for the next tick.
+        if (!haveEvent && !ticks.MayRender()) {
+            int ms = static_cast<int>(ticks.SecondsUntilNextTick() * 1000.0) + 1;
+            haveEvent = SDL_WaitEventTimeout(&e, ms) != 0;
+        }
+        while (haveEvent) {
+            switch (e.type) {
+                case SDL_QUIT:  // a window manager's close, or SIGTERM
+                    SDL_Quit();
+                    return 0;
+                case SDL_KEYDOWN:
+                    // Nothing else turns Alt+F4 into a close without a window manager.
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+                        SDL_Quit();
+                        return 0;
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            UseDrawableSize();
+                            SetupViewport(ClientWidth, ClientHeight);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: TakeMouse(input, ticks, true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: TakeMouse(input, ticks, false); break;
+                        default: break;
+                    }
+                    break;
+                default:
+                    input.HandleEvent(e);
+                    break;
+            }
+            haveEvent = SDL_PollEvent(&e) != 0;
+        }
+        ticks.Pass();
+    }
+}

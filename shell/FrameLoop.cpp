@@ -1,0 +1,37 @@
+#include "shell/FrameLoop.h"
+
+#include <GL/gl.h>
+
+#include "graphics/Scene.h"
+#include "shell/Host.h"
+#include "shell/InputSource.h"
+#include "shell/Pointer.h"
+#include "shell/World.h"
+
+void TitleCountdown() {
+    if (TitleTimer > 0) --TitleTimer;
+}
+
+void ProcessAll() {
+    TitleCountdown();
+}
+
+void ProcessTick() {
+    Inp->Update();
+    ++FrameCount;
+    ProcessAll();
+    PointerStep();
+    TitleCountdown();
+}
+
+void RenderAll() {
+    SetupScene();
+    DrawBackground();
+}
+
+void RenderFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    RenderAll();
+    SwapBuffersHook();
+}

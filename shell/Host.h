@@ -1,0 +1,19 @@
+#pragma once
+// What the world needs from the program hosting it: the window's size, a way
+// to tell the user about a failure, and the buffer swap. The platform fills
+// these in; tests and the replay tool put in their own.
+#include <cstdint>
+#include <string>
+
+// Drawable size of the window in pixels. Written by the platform (start-up,
+// resize) or by the headless host.
+extern int32_t ClientWidth, ClientHeight;
+
+// Blocks until the user has read it. The default writes to standard error.
+extern void (*MessageBoxHook)(const std::string& text, const std::string& caption);
+// Called at the end of every render frame; the default does nothing.
+extern void (*SwapBuffersHook)();
+
+inline void ShowMessage(const std::string& text, const std::string& caption) {
+    MessageBoxHook(text, caption);
+}

@@ -1,0 +1,53 @@
+#include "shell/Pointer.h"
+
+#include "shell/InputSource.h"
+#include "shell/World.h"
+
+double MouseX = 0, MouseY = 0;
+double MouseDX = 0, MouseDY = 0;
+int32_t PrevRawPointerX = 0, PrevRawPointerY = 0;
+int32_t RawPointerX = 0, RawPointerY = 0;
+bool LeftDown = false, RightDown = false;
+bool LeftPressed = false, RightPressed = false;
+bool BoxDragged = false;
+int32_t WheelDelta = 0;
+
+namespace {
+// The running sums wrap like the 32-bit counters they are; only their change
+// is used, and wrapping in unsigned arithmetic keeps that change exact.
+int32_t WrapAdd(int32_t a, int64_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+void ButtonStep(int b, bool& down, bool& pressed) {
+    if (Inp->LastButtonEventDown(b) > 0) {
+        pressed = !down;
+        down = true;
+    }
+    if (Inp->LastButtonEventUp(b) > 0) {
+        down = false;
+        pressed = false;
+    }
+}
+}
+
+void PointerStep() {
+    PrevRawPointerX = RawPointerX;
+    PrevRawPointerY = RawPointerY;
+    RawPointerX = WrapAdd(RawPointerX, 2 * int64_t(Inp->MotionX()));
+    RawPointerY = WrapAdd(RawPointerY, 2 * int64_t(Inp->MotionY()));
+    MouseDX = WrapSub(RawPointerX, PrevRawPointerX);
+    MouseDY = WrapSub(RawPointerY, PrevRawPointerY);
+    MouseX += MouseDX;
+    MouseY -= MouseDY;
+    WheelDelta = Inp->WheelValue();
+    if (MouseX < 0) MouseX = 0;
+    if (MouseX >= WorldWidth) MouseX = WorldWidth;
+    if (MouseY < 0) MouseY = 0;
+    if (MouseY >= WorldHeight) MouseY = WorldHeight;
+    ButtonStep(0, LeftDown, LeftPressed);
+    ButtonStep(1, RightDown, RightPressed);
+}

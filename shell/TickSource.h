@@ -1,0 +1,50 @@
+#pragma once
+// The fixed-rate tick source: each pass draws one frame, then delivers as many
+// process ticks as 60 per second of real time require.
+#include <cstdint>
+#include <functional>
+
+// A monotonic counter and its frequency; tests drive the source with a fake.
+class TickClock {
+public:
+    virtual ~TickClock() = default;
+    virtual int64_t Counter() = 0;
+    virtual int64_t Frequency() = 0;
+};
+
+class TickSource {
+public:
+    static constexpr int32_t FPS = 60;
+    static constexpr double MaxTicksPerPass = 8.0;
+
+    explicit TickSource(TickClock& clock);
+
+    std::function<void()> OnRender;
+    std::function<void()> OnProcess;
+
+    // One pass of the idle loop. Returns the number of ticks delivered.
+    int Pass();
+
+    bool MayProcess() const { return mayProcess_; }
+    bool MayRender() const { return mayRender_; }
+    void SetMayProcess(bool on) { mayProcess_ = on; }
+    // Ignored while rendering is suspended by deactivation; reactivation
+    // restores it.
+    void SetMayRender(bool on);
+    void Deactivate();
+    void Activate();
+
+    // Seconds until the carried count reaches the next whole tick; the
+    // platform waits this long when a pass has no frame to draw.
+    double SecondsUntilNextTick() const;
+    double Owed() const { return owed_; }
+
+private:
+    TickClock& clock_;
+    bool mayProcess_ = false;
+    bool mayRender_ = false;
+    bool renderSuspended_ = false;
+    bool started_ = false;
+    int64_t last_ = 0;
+    double owed_ = 0;
+};

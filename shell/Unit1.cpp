@@ -1,0 +1,64 @@
+#include "shell/Unit1.h"
+
+#include "graphics/UnitTex.h"
+#include "shell/Host.h"
+#include "shell/InputSource.h"
+#include "shell/Numeric.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
+GLUquadric* SharedQuadric = nullptr;
+
+void InitGLState() {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glShadeModel(GL_SMOOTH);
+}
+
+void SetupViewport(int32_t width, int32_t height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    WorldWidth = 800;
+    // A minimised window has width 0: the quotient is then infinite or NaN,
+    // and TruncInt gives it a defined value instead of undefined behaviour.
+    double aspect = double(width) / double(height);
+    WorldHeight = TruncInt(800.0 / aspect);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(50, aspect, 0.2, 10000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool InitGame() {
+    RandomSeedFromClock();
+    glGenTextures(SlotCount, TextureSlots);
+    // Rows of 24-bit pictures are tightly packed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    struct Picture { int32_t slot; const char* file; int32_t filter; };
+    static const Picture Pictures[] = {
+        {SlotFont, "font.tga", 1},      {SlotIcons, "ikonki.tga", 1},
+        {SlotLeaf1, "lisc1_bw.tga", 0}, {SlotLeaf2, "lisc2_bw.tga", 0},
+        {SlotLeaf3, "lisc3_bw.tga", 0}, {SlotLeaf4, "lisc4_bw.tga", 0},
+        {SlotFish, "rybki.tga", 0},
+    };
+    for (const Picture& p : Pictures)
+        if (!LoadTextureSlot(p.slot, p.file, p.filter)) return false;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1.0f);
+    glEdgeFlag(GL_TRUE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    ResetWorld(ClientWidth, ClientHeight);
+    if (Inp) Inp->Initialise();
+    return true;
+}
+
+bool StartGame() {
+    InitGLState();
+    SharedQuadric = gluNewQuadric();
+    return InitGame();
+}

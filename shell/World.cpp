@@ -1,0 +1,35 @@
+#include "shell/World.h"
+
+#include "panel/ControlPanel.h"
+#include "shell/Pointer.h"
+
+int32_t WorldWidth = 0;
+int32_t WorldHeight = 0;
+int32_t FrameCount = 0;
+int32_t TitleTimer = 1000;
+bool EffectOn[10] = {};
+int32_t EffectAmount[11] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+float PaintColor[3] = {0.5f, 0.7f, 0.4f};
+float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
+int32_t CurrentTool = 0;
+
+void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
+    // Creatures go before the particles: freeing one throws its burst.
+    // (Effect lists are emptied here as each kind joins the world.)
+
+    FrameCount = 0;
+    RawPointerX = windowWidth / 2;
+    RawPointerY = windowHeight / 2;
+    PrevRawPointerX = PrevRawPointerY = 0;
+    MouseX = MouseY = MouseDX = MouseDY = 0;
+    LeftDown = RightDown = LeftPressed = RightPressed = false;
+    BoxDragged = false;
+    WheelDelta = 0;
+    for (bool& on : EffectOn) on = false;
+    for (int32_t& a : EffectAmount) a = 100;
+    PaintColor[0] = 0.5f, PaintColor[1] = 0.7f, PaintColor[2] = 0.4f;
+    PaintColorDark[0] = 0.3f, PaintColorDark[1] = 0.4f, PaintColorDark[2] = 0.2f;
+    ResetPanelState();
+    TitleTimer = 1000;
+    CurrentTool = 0;
+}

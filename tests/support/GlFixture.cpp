@@ -1,0 +1,39 @@
+#include "tests/support/GlFixture.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "graphics/Scene.h"
+#include "shell/Host.h"
+#include "shell/Unit1.h"
+#include "shell/World.h"
+
+OffscreenGl* GlTest::Gl = nullptr;
+
+void GlTest::SetUpTestSuite() {
+    if (Gl) return;
+    Gl = new OffscreenGl(Width, Height);  // lives until the process ends
+    ASSERT_TRUE(Gl->Ok()) << Gl->Error();
+    ClientWidth = Width;
+    ClientHeight = Height;
+    // The pictures are found as the program finds them: dane/ in the
+    // current directory (CTest runs us in the build folder).
+    ASSERT_TRUE(std::filesystem::exists("dane/font.tga")) << "run from the build folder";
+    ASSERT_TRUE(StartGame());
+}
+
+void GlTest::SetUp() {
+    ASSERT_TRUE(Gl && Gl->Ok());
+    WorldTest::SetUp();
+    ClientWidth = Width;
+    ClientHeight = Height;
+    ResetWorld(ClientWidth, ClientHeight);
+}
+
+void GlTest::BeginFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    SetupScene();
+}
