@@ -1,0 +1,215 @@
+// The TGA reader on small files written by the tests.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/UnitTex.h"
+#include "shell/Host.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct Message {
+    std::string text, caption;
+};
+std::vector<Message> Messages;
+void Capture(const std::string& text, const std::string& caption) { Messages.push_back({text, caption}); }
+
+// The 18 bytes before the pixels: no image ID, no colour map, bottom-left origin.
+Bytes Header(uint8_t type, uint16_t width, uint16_t height, uint8_t depth) {
+    Bytes h(18, 0);
+    h[2] = type;
+    h[12] = uint8_t(width & 0xFF);
+    h[13] = uint8_t(width >> 8);
+    h[14] = uint8_t(height & 0xFF);
+    h[15] = uint8_t(height >> 8);
+    h[16] = depth;
+    return h;
+}
+
+Bytes First(Bytes a, size_t count) {
+    a.resize(count);
+    return a;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class TgaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "migotek-tga-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        savedHook_ = MessageBoxHook;
+        MessageBoxHook = Capture;
+        Messages.clear();
+    }
+    void TearDown() override {
+        MessageBoxHook = savedHook_;
+        fs::remove_all(dir_);
+    }
+
+    std::string Write(const Bytes& bytes, const std::string& name = "picture.tga") {
+        const fs::path path = dir_ / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path.string();
+    }
+
+    fs::path dir_;
+    void (*savedHook_)(const std::string&, const std::string&) = nullptr;
+};
+
+TEST_F(TgaTest, UncompressedSwapsBlueAndRed) {
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        uint8_t depth;
+        Bytes data, expected;
+        uint32_t format;
+    };
+    const Case cases[] = {
+        {"24-bit 2x1", 2, 1, 24, {1, 2, 3, 4, 5, 6}, {3, 2, 1, 6, 5, 4}, GL_RGB},
+        // The alpha byte stays where it is.
+        {"32-bit 2x1", 2, 1, 32, {1, 2, 3, 200, 4, 5, 6, 7}, {3, 2, 1, 200, 6, 5, 4, 7}, GL_RGBA},
+        // Rows of 9 bytes: nothing pads them, and the last pixel is swapped too.
+        {"24-bit 3x2", 3, 2, 24,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13, 18, 17, 16}, GL_RGB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TgaImage image;
+        ASSERT_TRUE(LoadTga(image, Write(Header(2, c.width, c.height, c.depth) + c.data)));
+        EXPECT_EQ(image.Width, c.width);
+        EXPECT_EQ(image.Height, c.height);
+        EXPECT_EQ(image.BitsPerPixel, c.depth);
+        EXPECT_EQ(image.Format, c.format);
+        EXPECT_EQ(image.Pixels, c.expected);
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TgaTest, RunLengthPackets) {
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        uint8_t depth;
+        Bytes data, expected;
+    };
+    const Case cases[] = {
+        {"131 repeats the pixel 4 times", 4, 1, 24, {131, 1, 2, 3}, {3, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2, 1}},
+        {"2 gives 3 literal pixels", 3, 1, 24, {2, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {3, 2, 1, 6, 5, 4, 9, 8, 7}},
+        {"128 repeats once", 1, 1, 24, {128, 1, 2, 3}, {3, 2, 1}},
+        {"32-bit keeps alpha", 3, 1, 32, {129, 1, 2, 3, 4, 0, 5, 6, 7, 8},
+         {3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8}},
+        // Rows of 3: the run fills row 0 and spills into row 1, the literal
+        // packet after it finishes row 1.
+        {"packets cross rows", 3, 2, 24, {131, 1, 2, 3, 1, 4, 5, 6, 7, 8, 9},
+         {3, 2, 1, 3, 2, 1, 3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TgaImage image;
+        ASSERT_TRUE(LoadTga(image, Write(Header(10, c.width, c.height, c.depth) + c.data)));
+        EXPECT_EQ(image.Width, c.width);
+        EXPECT_EQ(image.Height, c.height);
+        EXPECT_EQ(image.Format, c.depth == 24 ? uint32_t(GL_RGB) : uint32_t(GL_RGBA));
+        EXPECT_EQ(image.Pixels, c.expected);
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(TgaTest, EveryFailureShowsItsMessage) {
+    const std::string typeMessage = "TGA file be type 2 or type 10\r\nJest=";
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string text, caption;
+    };
+    const Case cases[] = {
+        {"empty file", {}, "Could not read file header", "ERROR"},
+        {"11 header bytes", Bytes(11, 0), "Could not read file header", "ERROR"},
+        {"greyscale", Header(3, 1, 1, 24) + Bytes{1, 2, 3}, typeMessage + "3", "Invalid Image"},
+        {"colour-mapped", Header(1, 1, 1, 24) + Bytes{1, 2, 3}, typeMessage + "1", "Invalid Image"},
+        {"type 0", Header(0, 1, 1, 24), typeMessage + "0", "Invalid Image"},
+        {"5 info bytes, type 2", First(Header(2, 1, 1, 24), 17),
+         "Could not read info header", "ERROR"},
+        {"5 info bytes, type 10", First(Header(10, 1, 1, 24), 17),
+         "Could not read info header", "ERROR"},
+        {"zero width", Header(2, 0, 1, 24) + Bytes(3, 0), "Invalid texture information", "ERROR"},
+        {"zero height", Header(10, 1, 0, 24) + Bytes{128, 0, 0, 0}, "Invalid texture information", "ERROR"},
+        {"16 bits", Header(2, 1, 1, 16) + Bytes(2, 0), "Invalid texture information", "ERROR"},
+        {"8 bits", Header(10, 1, 1, 8) + Bytes{128, 0}, "Invalid texture information", "ERROR"},
+        {"huge uncompressed", Header(2, 65535, 65535, 32) + Bytes(16, 0), "Could not allocate memory for image",
+         "ERROR"},
+        {"huge run-length", Header(10, 65535, 65535, 24) + Bytes{255, 0, 0, 0},
+         "Could not allocate memory for image", "ERROR"},
+        {"short pixel data", Header(2, 2, 2, 24) + Bytes(11, 7), "Could not read image data", "ERROR"},
+        {"no packet header", Header(10, 2, 1, 24) + Bytes{128, 1, 2, 3}, "Could not read RLE header", "ERROR"},
+        {"short literal pixel", Header(10, 2, 1, 32) + Bytes{1, 1, 2, 3, 4, 5, 6}, "Could not read image data",
+         "ERROR"},
+        {"short run pixel", Header(10, 2, 1, 32) + Bytes{129, 1, 2, 3}, "Could not read from file", "ERROR"},
+        {"run past the end", Header(10, 2, 1, 24) + Bytes{130, 1, 2, 3}, "Too many pixels read", "ERROR"},
+        {"literals past the end", Header(10, 2, 1, 24) + Bytes{2, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         "Too many pixels read", "ERROR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        TgaImage image;
+        EXPECT_FALSE(LoadTga(image, Write(c.file)));
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].text, c.text);
+        EXPECT_EQ(Messages[0].caption, c.caption);
+    }
+}
+
+TEST_F(TgaTest, MissingFileNamesItsPath) {
+    const std::string path = (dir_ / "nie-ma.tga").string();
+    TgaImage image;
+    EXPECT_FALSE(LoadTga(image, path));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].text, "Nie mozna otworzyc tekstury! " + path);
+    EXPECT_EQ(Messages[0].caption, "ERROR");
+}
+
+// A 1x1 picture whose one packet asks for 128 pixels: the reader stops at the
+// buffer's end (a write past it would corrupt the heap here).
+TEST_F(TgaTest, RunPastTheEndStaysInsideTheBuffer) {
+    for (uint8_t depth : {uint8_t(24), uint8_t(32)}) {
+        SCOPED_TRACE(int(depth));
+        Messages.clear();
+        Bytes file = Header(10, 1, 1, depth) + Bytes{255, 9, 8, 7, 6};
+        TgaImage image;
+        EXPECT_FALSE(LoadTga(image, Write(file)));
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].text, "Too many pixels read");
+        EXPECT_EQ(image.Pixels.size(), size_t(depth / 8));
+    }
+}
+
+// The program ends (exit code 0) when a slot's picture cannot be read; the
+// loader tells it so by returning false, before touching OpenGL.
+TEST_F(TgaTest, MissingSlotPictureFailsTheLoad) {
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir_);
+    const bool loaded = LoadTextureSlot(SlotFish, "rybki.tga", 0);
+    fs::current_path(saved);
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].text, "Nie mozna otworzyc tekstury! dane/rybki.tga");
+}
+
+}  // namespace
