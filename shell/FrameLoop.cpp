@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include "graphics/Scene.h"
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
 #include "shell/Pointer.h"
@@ -13,6 +15,8 @@ void TitleCountdown() {
 }
 
 void ProcessAll() {
+    ProcessParticles();
+    ProcessPestki();
     TitleCountdown();
 }
 
@@ -27,6 +31,8 @@ void ProcessTick() {
 void RenderAll() {
     SetupScene();
     DrawBackground();
+    RenderPestki();
+    RenderParticles();
 }
 
 void RenderFrame() {

@@ -1,5 +1,7 @@
 #include "shell/World.h"
 
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
 #include "shell/Pointer.h"
 
@@ -12,10 +14,14 @@ int32_t EffectAmount[11] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 10
 float PaintColor[3] = {0.5f, 0.7f, 0.4f};
 float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
+TObjectList<TParticle> ParticlesList;
+TObjectList<TPestka> PestkiList;
 
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
     // (Effect lists are emptied here as each kind joins the world.)
+    PestkiList.Clear();
+    ParticlesList.Clear();
 
     FrameCount = 0;
     RawPointerX = windowWidth / 2;

@@ -5,6 +5,9 @@
 
 #include "shell/ObjectList.h"
 
+class TParticle;
+class TPestka;
+
 // Written by SetupViewport (start-up, resize, every frame's scene set-up).
 extern int32_t WorldWidth;   // always 800 once set
 extern int32_t WorldHeight;  // trunc(800 * height / width)
@@ -26,6 +29,12 @@ extern float PaintColorDark[3];
 // 0 plain pointer, 1 particles, 2 boxes kind 0, 3 letters, 4 snake, 5 flies,
 // 6 worms, 7 boxes kind 1, 8 seeds, 9 balls, 10 fish.
 extern int32_t CurrentTool;
+
+// The owning effect lists.
+// Written by ProcessParticles and by every kind that throws a burst.
+extern TObjectList<TParticle> ParticlesList;
+// Written by ProcessPestki; fish and worms mark seeds eaten.
+extern TObjectList<TPestka> PestkiList;
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied). The pointer's
