@@ -1,0 +1,95 @@
+# Shared helpers for the end-to-end tests: the real program in a real X
+# server (Xvfb), driven by real input events (xdotool), seen by screenshots.
+# Source it from a test script; the caller sets MIGOTEK_BIN (CTest does).
+set -euo pipefail
+
+E2E_OUT=${E2E_OUT:-/tmp/migotek-e2e}
+mkdir -p "$E2E_OUT"
+SCREEN_W=${SCREEN_W:-1280}
+SCREEN_H=${SCREEN_H:-720}
+XVFB_PID=
+APP_PID=
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+  local n
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >"$E2E_OUT/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no X server could be started"
+}
+
+# Starts the program (optionally another binary: start_app PATH) and waits
+# for its window.
+start_app() {
+  local bin=${1:-$MIGOTEK_BIN}
+  "$bin" >"$E2E_OUT/app.out" 2>"$E2E_OUT/app.err" &
+  APP_PID=$!
+  for _ in $(seq 100); do
+    xdotool search --name '^Migotek$' >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$E2E_OUT/app.err")"
+    sleep 0.1
+  done
+  fail "no window appeared"
+}
+
+# Waits up to $2 seconds (default 3) for the program to end; prints its exit code.
+wait_exit() {
+  local limit=${1:-3} i
+  for i in $(seq $((limit * 10))); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$APP_PID" 2>/dev/null; then echo timeout; return 0; fi
+  local rc=0
+  wait "$APP_PID" || rc=$?
+  APP_PID=
+  echo "$rc"
+}
+
+# Relative mouse motion in mouse counts; the program moves its own pointer
+# by 2 world units a count.
+move_rel() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.15; }
+# Button 1 left, 3 right.
+click() { xdotool mousedown "$1"; sleep 0.1; xdotool mouseup "$1"; sleep 0.15; }
+press() { xdotool mousedown "$1"; sleep 0.1; }
+release() { xdotool mouseup "$1"; sleep 0.1; }
+key() { xdotool key "$@"; }
+
+# Whole-screen screenshot to $E2E_OUT/NAME.png; prints the path.
+screenshot() {
+  local out="$E2E_OUT/$1.png"
+  xwd -root -silent | /usr/bin/convert xwd:- "png:$out"
+  echo "$out"
+}
+
+# "R G B" of one pixel of a PNG, x from the left, y from the top.
+pixel() {
+  /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)] %[fx:int(255*p{'"$2,$3"'}.g)] %[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# Succeeds when colour "R G B" is within TOL (default 6) of the expected one.
+near() {
+  local got=($1) want=($2) tol=${3:-6} i d
+  for i in 0 1 2; do
+    d=$(( got[i] - want[i] )); d=${d#-}
+    [ "$d" -le "$tol" ] || return 1
+  done
+}
