@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, drawing (headless Mesa) and
+# end-to-end (the real program under Xvfb).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/deps.sh"
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$here/build-test" -j "$(nproc)"
+ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
