@@ -50,18 +50,20 @@ start_app() {
   fail "no window appeared"
 }
 
-# Waits up to $2 seconds (default 3) for the program to end; prints its exit code.
+# Waits up to $1 seconds (default 3) for the program to end and sets
+# EXIT_CODE to its exit code, or to "timeout". Not to be run in a subshell:
+# only this shell can collect its child's exit code.
+EXIT_CODE=
 wait_exit() {
   local limit=${1:-3} i
   for i in $(seq $((limit * 10))); do
     kill -0 "$APP_PID" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$APP_PID" 2>/dev/null; then echo timeout; return 0; fi
-  local rc=0
-  wait "$APP_PID" || rc=$?
+  if kill -0 "$APP_PID" 2>/dev/null; then EXIT_CODE=timeout; return 0; fi
+  EXIT_CODE=0
+  wait "$APP_PID" || EXIT_CODE=$?
   APP_PID=
-  echo "$rc"
 }
 
 # Relative mouse motion in mouse counts; the program moves its own pointer

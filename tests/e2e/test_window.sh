@@ -23,6 +23,6 @@ near "$upper" "119 166 84" 8 || fail "upper playfield is $upper"
 near "$bottom" "77 102 46" 8 || fail "bottom of the playfield is $bottom"
 
 key alt+F4
-rc=$(wait_exit 2)
-[ "$rc" = 0 ] || fail "Alt+F4 gave exit code $rc"
+wait_exit 2
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
 echo "ok"
