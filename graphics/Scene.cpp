@@ -31,6 +31,10 @@ void SetupScene() {
     glLightfv(GL_LIGHT0, GL_AMBIENT, light);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
     glLightfv(GL_LIGHT0, GL_SPECULAR, light);
+    // Every render operation switches colour material on and nothing switches
+    // it off; on here, the first frame's background is lit like all others
+    // instead of in the default material's dark grey.
+    glEnable(GL_COLOR_MATERIAL);
     glDisable(GL_FOG);
     glClearColor(0, 0, 0, 0);
     glPolygonMode(GL_FRONT, GL_FILL);
