@@ -21,11 +21,15 @@ void InitGLState() {
 
 void SetupViewport(int32_t width, int32_t height) {
     if (height == 0) height = 1;
+    // A minimised window can report no width: it has no playfield to measure
+    // (the height would be infinite), so the world keeps the size it had.
+    if (width <= 0) {
+        glViewport(0, 0, 0, height);
+        return;
+    }
     glViewport(0, 0, width, height);
     WorldWidth = 800;
-    // A minimised window has width 0: the quotient is then infinite or NaN,
-    // and TruncInt gives it a defined value instead of undefined behaviour.
-    double aspect = double(width) / double(height);
+    const double aspect = double(width) / double(height);
     WorldHeight = TruncInt(800.0 / aspect);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
