@@ -1,5 +1,173 @@
 #include "panel/ControlPanel.h"
 
+#include <cmath>
+
+#include "panel/PanelEffects.h"
+#include "shell/MathHelpers.h"
+#include "shell/Numeric.h"
+#include "shell/Pointer.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
 TPanelState PanelState;
 
+namespace {
+constexpr std::array<int32_t, 10> NoOptions = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr std::array<int32_t, 10> MinusPlus = {9, 10, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr TPanelItem AmountItem = {2, MinusPlus, true};
+}  // namespace
+
+const std::array<TPanelItem, 12> PanelItems = {{
+    {0, NoOptions, true},
+    {2, {21, 22, -1, -1, -1, -1, -1, -1, -1, -1}, true},  // snow, rain
+    AmountItem,
+    AmountItem,
+    AmountItem,
+    AmountItem,
+    AmountItem,
+    AmountItem,
+    {0, NoOptions, true},
+    AmountItem,
+    AmountItem,
+    {8, {24, 25, 26, 27, 28, 29, 30, 31, -1, -1}, false},  // random, then presets 1..7
+}};
+
+const std::array<int32_t, 12> ItemIconCells = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23, 8};
+
+const std::array<TColor, 7> PresetColors = {{
+    {1.0f, 1.0f, 1.0f},
+    {0.0f, 0.0f, 0.0f},
+    {0.1f, 0.4f, 0.7f},
+    {0.2f, 0.7f, 0.2f},
+    {0.9f, 0.8f, 0.4f},
+    {0.9f, 0.3f, 0.4f},
+    {0.5f, 0.2f, 0.8f},
+}};
+
 void ResetPanelState() { PanelState = TPanelState{}; }
+
+namespace {
+int32_t OptionCountOf(int32_t item) {
+    return (item >= 0 && item <= 11) ? PanelItems[item].OptionCount : 0;
+}
+
+void Flip(bool& b) { b = !b; }
+
+float Clamp01(float v) {
+    if (std::isnan(v) || v < 0) return 0;
+    if (v > 1) return 1;
+    return v;
+}
+}  // namespace
+
+void UpdatePanel() {
+    TPanelState& p = PanelState;
+    p.HoveredItem = -1;
+    p.HoveredOption = -1;
+    p.PanelLeftClick = false;
+    p.PanelRightClick = false;
+
+    const double wh = WorldHeight;
+    const double s = p.PanelSlide;
+    const int32_t k = RoundInt(MouseX) / (2 * p.ItemHalfPitch);
+
+    if (wh - p.RowHeight + s <= MouseY && MouseY <= wh) {
+        if (k >= 0 && k < p.ItemCount) {
+            p.HoveredItem = k;
+            if (RightPressed) p.PanelRightClick = true;
+            if (LeftPressed) p.PanelLeftClick = true;
+        }
+    }
+    if (wh - 2 * p.RowHeight + s <= MouseY && MouseY < wh - p.RowHeight + s) {
+        if (k >= 0 && k < OptionCountOf(p.OpenItem)) {
+            p.HoveredOption = k;
+            if (RightPressed) p.PanelRightClick = true;
+            if (LeftPressed) p.PanelLeftClick = true;
+        }
+    }
+
+    if (p.PanelLeftClick && p.HoveredItem >= 0 && p.HoveredItem < 12) {
+        if (PanelItems[p.HoveredItem].Selectable) CurrentTool = p.HoveredItem;
+        p.OpenItem = p.HoveredItem;
+    }
+
+    p.OptionRowShown = OptionCountOf(p.OpenItem) > 0;
+    p.PanelHeight = p.OptionRowShown ? 80 : 50;
+
+    if (MouseY < wh - p.PanelHeight + s - 10) {
+        p.PointerOverPanel = false;
+        if (p.PanelHideDelay > 0)
+            --p.PanelHideDelay;
+        else
+            p.PanelSlideTarget = p.PanelHeight - 10;
+    } else if (!LeftDown && !RightDown) {
+        // A painting drag into the zone must neither open the panel nor stop.
+        p.PanelSlideTarget = 0;
+        p.PanelHideDelay = 100;
+        p.PointerOverPanel = true;
+    }
+
+    // Opens quickly, closes slowly.
+    p.PanelSlide = Approach(p.PanelSlide, p.PanelSlideTarget, p.PanelSlide > p.PanelSlideTarget ? 6 : 40);
+}
+
+void ApplyPanelActions() {
+    TPanelState& p = PanelState;
+
+    if (p.PanelRightClick && p.HoveredItem >= 0 && p.HoveredItem <= 10) {
+        const TItemEffect& e = ItemEffects[p.HoveredItem];
+        if (e.Switch >= 0) {
+            Flip(EffectOn[e.Switch]);
+            if (!EffectOn[e.Switch] && e.SwitchOff) e.SwitchOff(p.HoveredItem);
+        }
+    }
+
+    for (int32_t i = 0; i < 12; ++i)
+        if (ItemEffects[i].Switch >= 0) p.ItemOn[i] = EffectOn[ItemEffects[i].Switch];
+
+    if (p.PanelLeftClick && p.HoveredOption >= 0) {
+        const int32_t item = p.OpenItem;
+        const int32_t option = p.HoveredOption;
+        if (item == 1) {
+            if (option == 0) Flip(EffectOn[9]);
+            if (option == 1) Flip(EffectOn[8]);
+        } else if (item == 11) {
+            if (option == 0)
+                SetRandomPaintColor(static_cast<float>(Random()));
+            else if (option <= 7)
+                SetPaintColor(PresetColors[option - 1]);
+        } else if (item >= 0 && item <= 11 && ItemEffects[item].Amount >= 0) {
+            // Every item with an amount is selectable, so CurrentTool is the
+            // open item here.
+            if (option == 0) {
+                EffectAmount[CurrentTool] -= 10;
+                if (EffectAmount[CurrentTool] < 10) EffectAmount[CurrentTool] = 10;
+                if (ItemEffects[item].Trim) ItemEffects[item].Trim(item);
+            } else if (option == 1) {
+                EffectAmount[CurrentTool] += 10;
+                if (EffectAmount[CurrentTool] > 2000) EffectAmount[CurrentTool] = 2000;
+            }
+        }
+    }
+
+    p.OptionOn[1][0] = EffectOn[9];
+    p.OptionOn[1][1] = EffectOn[8];
+}
+
+void SetPaintColor(TColor color) {
+    PaintColor[0] = color.R;
+    PaintColor[1] = color.G;
+    PaintColor[2] = color.B;
+    for (int32_t i = 0; i < 3; ++i) PaintColorDark[i] = static_cast<float>(PaintColor[i] - Random() * 0.3);
+    for (int32_t i = 0; i < 3; ++i) {
+        PaintColor[i] = Clamp01(PaintColor[i]);
+        PaintColorDark[i] = Clamp01(PaintColorDark[i]);
+    }
+}
+
+void SetRandomPaintColor(float level) {
+    // Argument order is unspecified in C++: draw green before blue by hand.
+    const double g = level + (Random() - 0.5) * 0.6;
+    const double b = level + (Random() - 0.5) * 0.6;
+    SetPaintColor({level, static_cast<float>(g), static_cast<float>(b)});
+}

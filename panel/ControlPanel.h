@@ -28,4 +28,26 @@ struct TPanelState {
 // panel's drawing and by every effect (PointerOverPanel).
 extern TPanelState PanelState;
 
+struct TPanelItem {
+    int32_t OptionCount;
+    std::array<int32_t, 10> OptionCells;  // icon cells; -1 = none
+    bool Selectable;                      // a left click makes it the tool
+};
+
+// Cells of the 8 x 8 sheet in SlotIcons.
+extern const std::array<TPanelItem, 12> PanelItems;
+extern const std::array<int32_t, 12> ItemIconCells;
+
+struct TColor {
+    float R, G, B;
+};
+// Colour option k (1..7) of item 11 is PresetColors[k - 1].
+extern const std::array<TColor, 7> PresetColors;
+
 void ResetPanelState();
+// Hit test, tool selection and the slide; first in every process tick.
+void UpdatePanel();
+// Switches, amounts, weather and colour; right after UpdatePanel.
+void ApplyPanelActions();
+void SetPaintColor(TColor color);
+void SetRandomPaintColor(float level);

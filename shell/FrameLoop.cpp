@@ -5,6 +5,8 @@
 #include "graphics/Scene.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "panel/ControlPanel.h"
+#include "panel/Overlays.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
 #include "shell/Pointer.h"
@@ -15,6 +17,8 @@ void TitleCountdown() {
 }
 
 void ProcessAll() {
+    UpdatePanel();
+    ApplyPanelActions();
     ProcessParticles();
     ProcessPestki();
     TitleCountdown();
@@ -33,6 +37,9 @@ void RenderAll() {
     DrawBackground();
     RenderPestki();
     RenderParticles();
+    DrawPanel();
+    DrawTitleScreen();
+    DrawCursor();
 }
 
 void RenderFrame() {

@@ -1,0 +1,21 @@
+#include "panel/PanelEffects.h"
+
+// Switching off: boxes (items 2 and 7) burst their own kind and clear
+// ButtonsList once both box switches are off; letters burst every letter and
+// clear ZnakiList; snake, flies, worms, balls and fish clear their lists.
+// Trimming: TrimButtons(item), TrimZnaki, TrimWaz, TrimMuchy, TrimRobaki,
+// TrimKulki, TrimRybki.
+const std::array<TItemEffect, 12> ItemEffects = {{
+    /* 0 plain pointer */ {-1, -1, nullptr, nullptr},
+    /* 1 particles     */ {-1, -1, nullptr, nullptr},
+    /* 2 boxes kind 0  */ {0, 2, nullptr, nullptr},
+    /* 3 letters       */ {2, 3, nullptr, nullptr},
+    /* 4 snake         */ {3, 4, nullptr, nullptr},
+    /* 5 flies         */ {4, 5, nullptr, nullptr},
+    /* 6 worms         */ {5, 6, nullptr, nullptr},
+    /* 7 boxes kind 1  */ {1, 7, nullptr, nullptr},
+    /* 8 seeds         */ {-1, -1, nullptr, nullptr},
+    /* 9 balls         */ {6, 9, nullptr, nullptr},
+    /* 10 fish         */ {7, 10, nullptr, nullptr},
+    /* 11 colour       */ {-1, -1, nullptr, nullptr},
+}};
