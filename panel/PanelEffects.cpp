@@ -1,5 +1,8 @@
 #include "panel/PanelEffects.h"
 
+#include "creatures/UnitRybki.h"
+#include "shell/World.h"
+
 // Switching off: boxes (items 2 and 7) burst their own kind and clear
 // ButtonsList once both box switches are off; letters burst every letter and
 // clear ZnakiList; snake, flies, worms, balls and fish clear their lists.
@@ -16,6 +19,6 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 7 boxes kind 1  */ {1, 7, nullptr, nullptr},
     /* 8 seeds         */ {-1, -1, nullptr, nullptr},
     /* 9 balls         */ {6, 9, nullptr, nullptr},
-    /* 10 fish         */ {7, 10, nullptr, nullptr},
+    /* 10 fish         */ {7, 10, [](int32_t) { RybkiList.Clear(); }, [](int32_t) { TrimRybki(); }},
     /* 11 colour       */ {-1, -1, nullptr, nullptr},
 }};

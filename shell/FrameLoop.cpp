@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -21,6 +22,7 @@ void ProcessAll() {
     ApplyPanelActions();
     ProcessParticles();
     ProcessPestki();
+    ProcessRybki();
     TitleCountdown();
 }
 
@@ -36,6 +38,7 @@ void RenderAll() {
     SetupScene();
     DrawBackground();
     RenderPestki();
+    RenderRybki();
     RenderParticles();
     DrawPanel();
     DrawTitleScreen();

@@ -1,5 +1,6 @@
 #include "shell/World.h"
 
+#include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
@@ -16,10 +17,14 @@ float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
 TObjectList<TParticle> ParticlesList;
 TObjectList<TPestka> PestkiList;
+// Defined after the particles: destroyed first at exit, its fish still have a
+// list to throw their bursts into.
+TObjectList<TRybka> RybkiList;
 
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
     // (Effect lists are emptied here as each kind joins the world.)
+    RybkiList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
 

@@ -7,6 +7,7 @@
 
 class TParticle;
 class TPestka;
+class TRybka;
 
 // Written by SetupViewport (start-up, resize, every frame's scene set-up).
 extern int32_t WorldWidth;   // always 800 once set
@@ -35,6 +36,8 @@ extern int32_t CurrentTool;
 extern TObjectList<TParticle> ParticlesList;
 // Written by ProcessPestki; fish and worms mark seeds eaten.
 extern TObjectList<TPestka> PestkiList;
+// Written by ProcessRybki and by the panel's fish switch-off and trim.
+extern TObjectList<TRybka> RybkiList;
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied). The pointer's
