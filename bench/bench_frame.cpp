@@ -1,0 +1,137 @@
+// The cost of one ProcessTick and one RenderFrame, at the start state and
+// under a heavy load, against the 1/60 s that one tick may take. Each effect
+// adds its own load to HeavyWorld.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
+#include "shell/FrameLoop.h"
+#include "shell/Host.h"
+#include "shell/InputSource.h"
+#include "shell/Random.h"
+#include "shell/Unit1.h"
+#include "shell/World.h"
+#include "tools/offscreen/OffscreenGl.h"
+
+namespace {
+
+constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
+constexpr int HeavyParticles = 20000;
+constexpr int HeavySeeds = 5000;
+
+ScriptedInput Input;
+
+// A burst-like particle somewhere in the playfield; it fades in about 100
+// ticks, so a heavy world loses some 200 of them per tick.
+void AddBurstParticle() {
+    const double x = Random() * WorldWidth;
+    const double y = Random() * WorldHeight;
+    const double vx = (Random() - 0.5) * 6;
+    const double vy = (Random() - 0.5) * 6;
+    const double r = Random(), g = Random(), b = Random();
+    const double alpha = 1 - Random() * 0.1;
+    const double size = Random() * 10 + 3;
+    TParticle::Create(9999, x, y, vx, vy, r, g, b, alpha, size, -1, -1, false, 1, 10);
+}
+
+void TopUpParticles() {
+    while (ParticlesList.Count() < HeavyParticles) AddBurstParticle();
+}
+
+void StartWorld() {
+    RandomSeed(1);
+    ResetWorld(ClientWidth, ClientHeight);
+}
+
+void HeavyWorld() {
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[8] = EffectOn[9] = true;
+    for (int i = 0; i < HeavySeeds; ++i) {
+        const int32_t leaf = Random(4);
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        TPestka::Create(leaf, x, y, 0, 0, 1, 1, 1, Random() * 2 + 1);
+    }
+    TopUpParticles();
+    // Let rain and snow reach their steady numbers.
+    for (int i = 0; i < 120; ++i) {
+        ProcessTick();
+        TopUpParticles();
+    }
+}
+
+void ReportLoad(benchmark::State& state) {
+    state.counters["particles"] = ParticlesList.Count();
+    state.counters["seeds"] = PestkiList.Count();
+}
+
+void BM_ProcessTick_Start(benchmark::State& state) {
+    StartWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
+void BM_ProcessTick_Heavy(benchmark::State& state) {
+    HeavyWorld();
+    for (auto _ : state) {
+        ProcessTick();
+        state.PauseTiming();
+        TopUpParticles();
+        state.ResumeTiming();
+    }
+    ReportLoad(state);
+}
+
+// glFinish makes the frame's drawing part of its cost, as a swap would.
+void BM_RenderFrame_Start(benchmark::State& state) {
+    StartWorld();
+    for (auto _ : state) {
+        RenderFrame();
+        glFinish();
+    }
+    ReportLoad(state);
+}
+
+void BM_RenderFrame_Heavy(benchmark::State& state) {
+    HeavyWorld();
+    for (auto _ : state) {
+        RenderFrame();
+        glFinish();
+    }
+    ReportLoad(state);
+}
+
+BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
+// The driver may draw on threads of its own: only wall time tells the cost.
+BENCHMARK(BM_RenderFrame_Start)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame_Heavy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::filesystem::exists("dane/font.tga")) {
+        std::fprintf(stderr, "run from the build folder, where dane/ is\n");
+        return 1;
+    }
+    OffscreenGl gl(ScreenWidth, ScreenHeight);
+    if (!gl.Ok()) {
+        std::fprintf(stderr, "no offscreen OpenGL: %s\n", gl.Error().c_str());
+        return 1;
+    }
+    ClientWidth = ScreenWidth;
+    ClientHeight = ScreenHeight;
+    Inp = &Input;
+    if (!StartGame()) return 1;
+    benchmark::AddCustomContext("renderer",
+                                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
