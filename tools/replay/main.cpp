@@ -1,0 +1,107 @@
+// migotek-replay: the world without a window, from a seed and a script, to PNG.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "shell/Host.h"
+#include "shell/Unit1.h"
+#include "tools/offscreen/OffscreenGl.h"
+#include "tools/offscreen/PngWriter.h"
+#include "tools/replay/Replay.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const Usage =
+    "Usage: migotek-replay [--seed N] [--size WxH] --script FILE [--out DIR]\n"
+    "\n"
+    "Runs the world as the program does, 60 ticks a second of world time but\n"
+    "as fast as it can, without a window: random seed N (default 1), a window\n"
+    "of W x H pixels (default 1280x720), input from the script (FILE - reads\n"
+    "standard input). Shots are written as PNG files of W x H pixels to DIR\n"
+    "(default the current folder). The pictures are read from dane/ beside\n"
+    "the executable, as the program reads them.\n"
+    "\n";
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "migotek-replay: %s\n", why.c_str());
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint64_t seed = 1;
+    int32_t width = 1280, height = 720;
+    std::string scriptPath, outDir = ".";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage << ReplayScriptHelp;
+            return 0;
+        }
+        if (i + 1 >= argc) return Fail(arg + " wants a value; see --help");
+        const std::string value = argv[++i];
+        if (arg == "--seed") {
+            char* end = nullptr;
+            seed = std::strtoull(value.c_str(), &end, 0);
+            if (value.empty() || *end != '\0') return Fail("bad seed " + value);
+        } else if (arg == "--size") {
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 16384 ||
+                h > 16384)
+                return Fail("bad size " + value + ", want WxH");
+            width = w;
+            height = h;
+        } else if (arg == "--script") {
+            scriptPath = value;
+        } else if (arg == "--out") {
+            outDir = value;
+        } else {
+            return Fail("unknown option " + arg + "; see --help");
+        }
+    }
+    if (scriptPath.empty()) return Fail("no --script; see --help");
+
+    std::vector<ReplayCommand> commands;
+    std::string error;
+    {
+        std::ifstream file;
+        if (scriptPath != "-") {
+            file.open(scriptPath);
+            if (!file) return Fail("cannot read " + scriptPath);
+        }
+        if (!ParseReplayScript(scriptPath == "-" ? std::cin : file, commands, error))
+            return Fail(scriptPath + ": " + error);
+    }
+
+    // Paths given are taken from where we were started; the pictures from
+    // beside the executable.
+    const fs::path out = fs::absolute(outDir);
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (!fs::is_directory(out)) return Fail("cannot make " + out.string());
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || chdir(self.parent_path().c_str()) != 0) return Fail("cannot find my own folder");
+
+    OffscreenGl gl(width, height);
+    if (!gl.Ok()) return Fail(gl.Error());
+    ClientWidth = width;
+    ClientHeight = height;
+    if (!StartGame()) return 1;  // its message is already out
+
+    Replay replay(seed, width, height);
+    auto shot = [&](const std::string& name, const std::vector<uint8_t>& rgba) {
+        return WritePng((out / (name + ".png")).string(), rgba, width, height);
+    };
+    auto digest = [&](const std::string& text) {
+        std::cout << "digest after tick " << replay.TicksDone() << "\n" << text << std::flush;
+    };
+    if (!replay.Run(commands, shot, digest, error)) return Fail(scriptPath + ": " + error);
+    return 0;
+}
