@@ -315,11 +315,13 @@ TEST_F(PanelTest, WeatherOptionsFlipSnowAndRain) {
 }
 
 TEST_F(PanelTest, PresetColoursSetTheTopAndADarkerBottom) {
+    const float designPresets[7][3] = {{1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.1f, 0.4f, 0.7f},
+                                       {0.2f, 0.7f, 0.2f}, {0.9f, 0.8f, 0.4f}, {0.9f, 0.3f, 0.4f},
+                                       {0.5f, 0.2f, 0.8f}};
     for (int32_t option = 1; option <= 7; ++option) {
         OpenItem(11);
         ClickOption(option);
-        const TColor& c = PresetColors[option - 1];
-        const float top[3] = {c.R, c.G, c.B};
+        const float* top = designPresets[option - 1];
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(PaintColor[i], top[i]) << "option " << option;
             EXPECT_LE(PaintColorDark[i], top[i]) << "option " << option;
@@ -330,8 +332,13 @@ TEST_F(PanelTest, PresetColoursSetTheTopAndADarkerBottom) {
 }
 
 TEST_F(PanelTest, BlackGivesABlackBottom) {
-    SetPaintColor(PresetColors[1]);
-    for (float v : PaintColorDark) EXPECT_EQ(v, 0.0f);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        RandomSeed(seed);
+        OpenItem(11);
+        ClickOption(2);
+        for (float v : PaintColor) EXPECT_EQ(v, 0.0f);
+        for (float v : PaintColorDark) EXPECT_EQ(v, 0.0f);
+    }
 }
 
 TEST_F(PanelTest, PaintColourIsClampedAfterTheDarkIsTaken) {
