@@ -166,7 +166,7 @@ void SetPaintColor(TColor color) {
 }
 
 void SetRandomPaintColor(float level) {
-    // Argument order is unspecified in C++: draw green before blue by hand.
+    // C++ may evaluate arguments in any order: green is drawn before blue.
     const double g = level + (Random() - 0.5) * 0.6;
     const double b = level + (Random() - 0.5) * 0.6;
     SetPaintColor({level, static_cast<float>(g), static_cast<float>(b)});

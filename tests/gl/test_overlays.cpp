@@ -119,8 +119,8 @@ private:
     static inline bool uploaded_ = false;
 };
 
-// Icon cells of items 0..11 as the design lists them.
-constexpr std::array<int32_t, 12> DesignIconCells = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23, 8};
+// Icon cells of items 0..11, written out apart from the program's table.
+constexpr std::array<int32_t, 12> IconCellsOfItems = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23, 8};
 
 TEST_F(OverlayTest, HoveredIconIsOpaqueAndTheOthersAtSeventyPercent) {
     UseCellIcons();
@@ -130,7 +130,7 @@ TEST_F(OverlayTest, HoveredIconIsOpaqueAndTheOthersAtSeventyPercent) {
         DrawPanel();
         const Rgb band = Read(GapX, ItemRowY);
         for (int32_t i = 0; i < 12; ++i) {
-            const Rgb icon = CellColor(DesignIconCells[i]);
+            const Rgb icon = CellColor(IconCellsOfItems[i]);
             ExpectColor(ItemX(i), ItemRowY, i == hovered ? icon : Over(icon, 0.7, band),
                         "item " + std::to_string(i) + " hovered " + std::to_string(hovered));
         }
@@ -267,7 +267,7 @@ TEST_F(OverlayTest, CursorAloneForToolZeroWithToolIconOtherwise) {
             ExpectColor(288, 212, pointer, what);
             ExpectColor(282, 200, background, what);
             ExpectColor(300, 218, background, what);
-            ExpectColor(325, 175, CellColor(DesignIconCells[tool]), what + ", tool icon");
+            ExpectColor(325, 175, CellColor(IconCellsOfItems[tool]), what + ", tool icon");
             ExpectColor(330, 185, background, what + ", right of the tool icon");
         }
     }

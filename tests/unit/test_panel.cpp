@@ -315,13 +315,13 @@ TEST_F(PanelTest, WeatherOptionsFlipSnowAndRain) {
 }
 
 TEST_F(PanelTest, PresetColoursSetTheTopAndADarkerBottom) {
-    const float designPresets[7][3] = {{1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.1f, 0.4f, 0.7f},
+    const float listedPresets[7][3] = {{1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0.1f, 0.4f, 0.7f},
                                        {0.2f, 0.7f, 0.2f}, {0.9f, 0.8f, 0.4f}, {0.9f, 0.3f, 0.4f},
                                        {0.5f, 0.2f, 0.8f}};
     for (int32_t option = 1; option <= 7; ++option) {
         OpenItem(11);
         ClickOption(option);
-        const float* top = designPresets[option - 1];
+        const float* top = listedPresets[option - 1];
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(PaintColor[i], top[i]) << "option " << option;
             EXPECT_LE(PaintColorDark[i], top[i]) << "option " << option;
