@@ -3,17 +3,19 @@
 
 usage: font.py OUTDIR [MEASUREDIR]
 Without MEASUREDIR it writes plain glyphs for measuring; with it, it reads the
-rendered N.png files there and narrows any glyph wider than MAX_INK, so that
-wide letters (M, W, @) still leave a gap at a pitch of one cell.
+rendered N.png files there and widens every glyph by WIDEN, so that a line
+reads well at a pitch of one cell, but no glyph beyond MAX_INK, so that wide
+letters (M, W, @) still leave a gap.
 """
 import os
 import subprocess
 import sys
 
 CELL = 128
-SIZE = 92          # font size: leaves room for accents above and ogonki below
-BASELINE = 99
-MAX_INK = 94
+SIZE = 100         # font size: accents above and ogonki below still fit the cell
+BASELINE = 102
+MAX_INK = 106
+WIDEN = 1.25
 
 # Cell order of the program's glyph table; cell 63 stays empty.
 GLYPHS = (list("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
@@ -38,7 +40,7 @@ def ink_width(png):
 
 def svg(c, sx):
     t = esc(c)
-    squeeze = ' transform="translate(64 0) scale(%.3f 1) translate(-64 0)"' % sx if sx < 1 else ""
+    squeeze = ' transform="translate(64 0) scale(%.3f 1) translate(-64 0)"' % sx if sx != 1 else ""
     return f'''<svg xmlns="http://www.w3.org/2000/svg" width="{CELL}" height="{CELL}" viewBox="0 0 {CELL} {CELL}">
 <defs><filter id="soft" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="2.2"/></filter></defs>
 <g{squeeze}>
@@ -53,11 +55,9 @@ def main():
     out = sys.argv[1]
     measure = sys.argv[2] if len(sys.argv) > 2 else None
     for k, c in enumerate(GLYPHS):
-        sx = 1.0
         if measure:
             w = ink_width(os.path.join(measure, "%d.png" % k))
-            if w > MAX_INK:
-                sx = MAX_INK / w
+            sx = min(WIDEN, MAX_INK / w) if w else 1.0
             with open(os.path.join(out, "%d.svg" % k), "w", encoding="utf-8") as f:
                 f.write(svg(c, sx))
         else:
