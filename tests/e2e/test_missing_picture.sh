@@ -29,9 +29,14 @@ wait_exit 1
 [ "$EXIT_CODE" = timeout ] || fail "the program did not wait for the box to be closed"
 
 # "331x100+474+206": the OK button sits centred, 28 px above the box's bottom.
+# A click that comes before the box is ready to take it is lost, so under a
+# loaded machine it is tried again.
 geometry=$(echo "$box" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -1)
 IFS='x+' read -r w h x y <<<"$geometry"
-xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1
-wait_exit 3
+for _ in 1 2 3 4 5; do
+  xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1
+  wait_exit 2
+  [ "$EXIT_CODE" = timeout ] || break
+done
 [ "$EXIT_CODE" = 0 ] || fail "exit code after the box: $EXIT_CODE"
 echo "ok"
