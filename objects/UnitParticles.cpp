@@ -74,24 +74,25 @@ void TParticle::Draw() const {
 
 namespace {
 // A flake thrown from the top edge by the wheel or by snow; falls slowly,
-// bigger ones faster.
+// bigger ones faster. Like a raindrop, a flake draws its size first, then
+// the values in the order the particle takes them.
 void ThrowSnowflake() {
+    const double s = Random() * 6 + 2;
     const double x = Random(WorldWidth);
     const double vx = (Random() - 0.5) * 1;
-    const int32_t cell = FlakeCellFirst + Random(4);
-    const double s = Random() * 6 + 2;
     const double vy = (Random() + 0.5) * 5 * (-0.1);
+    const int32_t cell = FlakeCellFirst + Random(4);
     TParticle::Create(ShapeRectangle, x, WorldHeight, vx, vy, 1, 1, 1, 1, s, SlotIcons, cell,
                       true, (s - 2) / 30 + 0.05, 10);
 }
 
 // A flake thrown up from the bottom edge by the wheel.
 void ThrowFountainFlake() {
+    const double s = Random() * 15 + 2;
     const double x = Random(WorldWidth);
     const double vx = (Random() - 0.5) * 1;
-    const int32_t cell = FlakeCellFirst + Random(4);
-    const double s = Random() * 15 + 2;
     const double vy = (Random() + 0.5) * 5;
+    const int32_t cell = FlakeCellFirst + Random(4);
     TParticle::Create(ShapeRectangle, x, 0, vx, vy, 1, 1, 1, 1, s, SlotIcons, cell, true, 1, 10);
 }
 
