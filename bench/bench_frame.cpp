@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "shell/FrameLoop.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t ScreenWidth = 1920, ScreenHeight = 1080;
 constexpr int HeavyParticles = 20000;
 constexpr int HeavySeeds = 5000;
+// The most the fish switch allows (amount 2000).
+constexpr int HeavyFish = 100;
 
 ScriptedInput Input;
 
@@ -57,6 +60,10 @@ void HeavyWorld() {
         const double y = Random() * WorldHeight;
         TPestka::Create(leaf, x, y, 0, 0, 1, 1, 1, Random() * 2 + 1);
     }
+    EffectOn[7] = true;
+    EffectAmount[10] = 2000;
+    // Half of them seeking seeds, the dearest of their modes.
+    for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
     for (int i = 0; i < 120; ++i) {
@@ -65,9 +72,25 @@ void HeavyWorld() {
     }
 }
 
+// Only fish, as many as the switch allows, half of them seeking seeds.
+void FishWorld() {
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[7] = true;
+    EffectAmount[10] = 2000;
+    for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
+    for (int i = 0; i < 100; ++i) {
+        const int32_t leaf = Random(4);
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        TPestka::Create(leaf, x, y, 0, 0, 1, 1, 1, 2);
+    }
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
+    state.counters["fish"] = RybkiList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -87,9 +110,24 @@ void BM_ProcessTick_Heavy(benchmark::State& state) {
     ReportLoad(state);
 }
 
+void BM_ProcessTick_Fish(benchmark::State& state) {
+    FishWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame_Start(benchmark::State& state) {
     StartWorld();
+    for (auto _ : state) {
+        RenderFrame();
+        glFinish();
+    }
+    ReportLoad(state);
+}
+
+void BM_RenderFrame_Fish(benchmark::State& state) {
+    FishWorld();
     for (auto _ : state) {
         RenderFrame();
         glFinish();
@@ -107,9 +145,11 @@ void BM_RenderFrame_Heavy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK(BM_RenderFrame_Start)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame_Fish)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFrame_Heavy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
