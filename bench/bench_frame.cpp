@@ -62,7 +62,7 @@ void HeavyWorld() {
     }
     EffectOn[7] = true;
     EffectAmount[10] = 2000;
-    // Half of them seeking seeds, the dearest of their modes.
+    // Half of them seeking seeds, the costliest of their modes.
     for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
