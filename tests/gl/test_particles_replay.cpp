@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/GlFixture.h"
+#include "tests/support/Frames.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -54,25 +55,11 @@ Shots RunScript(const std::string& text) {
     return shots;
 }
 
-// Pixels in world box [x0, x1) x [y0, y1) that differ clearly between two
-// frames.
-int ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int32_t x0,
-                  int32_t x1, int32_t y0, int32_t y1) {
-    int n = 0;
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) {
-            const size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d += std::abs(int(a[i + c]) - int(b[i + c]));
-            n += d > 24;
-        }
-    return n;
-}
 
 // The band around the stroke, away from both places the cursor is drawn
 // (its start in "before", its end afterwards) and below the panel.
 int ChangedAlongStroke(const Shots& shots, const std::string& name, int32_t x0, int32_t x1) {
-    return ChangedPixels(shots.at("before"), shots.at(name), x0, x1, StrokeY - 120, StrokeY + 40);
+    return ChangedPixels(shots.at("before"), shots.at(name), W, H, x0, x1, StrokeY - 120, StrokeY + 40);
 }
 
 using ToolReplayTest = GlTest;

@@ -16,9 +16,11 @@
 #include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/World.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/Frames.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
 
@@ -57,26 +59,15 @@ protected:
     // A move in mouse counts that brings the pointer to about (x, y).
     static std::string MoveTo(double x, double y) {
         std::ostringstream s;
-        s << "move " << std::lround((x - MouseX) / 2) << " " << std::lround((MouseY - y) / 2) << "\n";
+        s << "move " << RoundInt((x - MouseX) / 2) << " " << RoundInt((MouseY - y) / 2) << "\n";
         return s.str();
     }
     int32_t Ticks() const { return replay_->TicksDone(); }
     static std::string At(int32_t tick) { return "tick " + std::to_string(tick) + "\n"; }
 
-    // Pixels in world box [x0, x1) x [y0, y1) that differ clearly between two
-    // shots.
     int Changed(const std::string& a, const std::string& b, int32_t x0, int32_t x1, int32_t y0,
                 int32_t y1) const {
-        const std::vector<uint8_t>&p = shots_.at(a), &q = shots_.at(b);
-        int n = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-                int d = 0;
-                for (int c = 0; c < 3; ++c) d += std::abs(int(p[i + c]) - int(q[i + c]));
-                n += d > 24;
-            }
-        return n;
+        return ChangedPixels(shots_.at(a), shots_.at(b), W, H, x0, x1, y0, y1);
     }
     static int FishNear(double x, double y, double r) {
         int n = 0;
