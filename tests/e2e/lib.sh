@@ -69,6 +69,21 @@ wait_exit() {
 # Relative mouse motion in mouse counts; the program moves its own pointer
 # by 2 world units a count.
 move_rel() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.15; }
+# World units are SCREEN_W / 800 pixels; y from the world's bottom.
+sx() { echo $(( $1 * SCREEN_W / 800 )); }
+sy() { echo $(( (450 - $1) * SCREEN_W / 800 )); }
+# Relative moves in small steps, so that no single event leaves the window.
+move_by() {
+  local dx=$1 dy=$2 step=20 mx my
+  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
+    mx=$(( dx > step ? step : (dx < -step ? -step : dx) ))
+    my=$(( dy > step ? step : (dy < -step ? -step : dy) ))
+    xdotool mousemove_relative -- "$mx" "$my"
+    sleep 0.03
+    dx=$(( dx - mx )); dy=$(( dy - my ))
+  done
+  sleep 0.15
+}
 # Button 1 left, 3 right.
 click() { xdotool mousedown "$1"; sleep 0.1; xdotool mouseup "$1"; sleep 0.15; }
 press() { xdotool mousedown "$1"; sleep 0.1; }

@@ -4,21 +4,6 @@
 # picks a preset colour, which the background then shows.
 source "$(dirname "$0")/lib.sh"
 
-# World units are SCREEN_W / 800 pixels; y from the world's bottom.
-sx() { echo $(( $1 * SCREEN_W / 800 )); }
-sy() { echo $(( (450 - $1) * SCREEN_W / 800 )); }
-# Relative moves in small steps, so that no single event leaves the window.
-move_by() {
-  local dx=$1 dy=$2 step=20 mx my
-  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
-    mx=$(( dx > step ? step : (dx < -step ? -step : dx) ))
-    my=$(( dy > step ? step : (dy < -step ? -step : dy) ))
-    xdotool mousemove_relative -- "$mx" "$my"
-    sleep 0.03
-    dx=$(( dx - mx )); dy=$(( dy - my ))
-  done
-  sleep 0.15
-}
 # Channel-wise: each of "R G B" no more than HI above and LO below "R G B".
 within() {
   local got=($1) want=($2) lo=$3 hi=$4 i
