@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/SdlInput.h"
@@ -29,11 +30,19 @@ public:
     int64_t Frequency() override { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 };
 
-// A start-up failure: its box, then the program ends with exit code 0.
-int StartupFailure(const char* text) {
-    ShowBox(text, "Error");
+// The program ends without freeing its world: destroying the effect lists at
+// exit would run every creature's burst into lists and a generator that may
+// already be gone.
+[[noreturn]] void EndProgram(int code) {
     SDL_Quit();
-    return 0;
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+// A start-up failure: its box, then the program ends with exit code 0.
+[[noreturn]] void StartupFailure(const char* text) {
+    ShowBox(text, "Error");
+    EndProgram(0);
 }
 
 void UseDrawableSize() {
@@ -60,14 +69,14 @@ int main(int, char**) {
         if (chdir(base) != 0) std::perror("chdir");
         SDL_free(base);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return StartupFailure("Cant't Find A Suitable PixelFormat.");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) StartupFailure("Cant't Find A Suitable PixelFormat.");
 
     const bool attributesSet =
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
-    if (!attributesSet) return StartupFailure("Can't Set The PixelFormat.");
+    if (!attributesSet) StartupFailure("Can't Set The PixelFormat.");
 
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024, desktop.h = 768;
@@ -81,10 +90,10 @@ int main(int, char**) {
                                   desktop.h, flags);
         if (Window) break;
     }
-    if (!Window) return StartupFailure("Cant't Find A Suitable PixelFormat.");
+    if (!Window) StartupFailure("Cant't Find A Suitable PixelFormat.");
     SDL_GLContext context = SDL_GL_CreateContext(Window);
-    if (!context) return StartupFailure("Can't Create A GL Rendering Context.");
-    if (SDL_GL_MakeCurrent(Window, context) != 0) return StartupFailure("Can't activate GLRC.");
+    if (!context) StartupFailure("Can't Create A GL Rendering Context.");
+    if (SDL_GL_MakeCurrent(Window, context) != 0) StartupFailure("Can't activate GLRC.");
     // The loop turns as fast as frames are shown: vsync keeps it from spinning.
     SDL_GL_SetSwapInterval(1);
     SwapBuffersHook = Swap;
@@ -98,10 +107,7 @@ int main(int, char**) {
     ticks.OnProcess = ProcessTick;
 
     SetupViewport(ClientWidth, ClientHeight);
-    if (!StartGame()) {
-        SDL_Quit();
-        return 0;  // a picture could not be read; its message has been shown
-    }
+    if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
     SDL_ShowCursor(SDL_DISABLE);
     TakeMouse(input, ticks, (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0);
     ticks.SetMayProcess(true);
@@ -118,14 +124,11 @@ int main(int, char**) {
         while (haveEvent) {
             switch (e.type) {
                 case SDL_QUIT:  // a window manager's close, or SIGTERM
-                    SDL_Quit();
-                    return 0;
+                    EndProgram(0);
                 case SDL_KEYDOWN:
                     // Nothing else turns Alt+F4 into a close without a window manager.
-                    if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT)) {
-                        SDL_Quit();
-                        return 0;
-                    }
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT))
+                        EndProgram(0);
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
