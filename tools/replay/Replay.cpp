@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
@@ -158,14 +159,15 @@ std::string WorldDigest() {
         const std::string name = "options " + std::to_string(i);
         flags(name.c_str(), p.OptionOn[i].data(), p.OptionOn[i].size());
     }
-    // Each effect list: its count and every object's place.
+    // Each effect list: its count and every object's place and velocity.
     auto places = [&](const char* name, const auto& list) {
         out << name << ' ' << list.Count();
-        for (int i = 0; i < list.Count(); ++i) out << ' ' << list.Item(i)->X << ',' << list.Item(i)->Y;
+        for (const auto* o : list) out << ' ' << o->X << ',' << o->Y << ',' << o->VX << ',' << o->VY;
         out << '\n';
     };
     places("particles", ParticlesList);
     places("pestki", PestkiList);
+    places("rybki", RybkiList);
     return out.str();
 }
 

@@ -1,0 +1,111 @@
+// The same seed and the same input give the same world: a long run that
+// drives every effect through the panel and the mouse, digested at several
+// points, twice.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "creatures/UnitRybki.h"
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
+#include "shell/World.h"
+#include "tests/support/GlFixture.h"
+#include "tools/replay/Replay.h"
+
+namespace {
+
+// Builds a script tick by tick; the pointer starts at the bottom-left corner.
+class Script {
+public:
+    Script& At(int32_t tick) {
+        out_ << "tick " << tick << "\n";
+        tick_ = tick;
+        return *this;
+    }
+    Script& Line(const std::string& line) {
+        out_ << line << "\n";
+        return *this;
+    }
+    // Presses and releases a button over the next two ticks.
+    Script& Click(const char* button) {
+        At(tick_ + 2).Line(std::string("down ") + button);
+        return At(tick_ + 1).Line(std::string("up ") + button);
+    }
+    // Holds a button for `ticks` ticks, moving (dx, dy) counts each tick.
+    Script& Drag(const char* button, int32_t ticks, int32_t dx, int32_t dy) {
+        At(tick_ + 2).Line(std::string("down ") + button);
+        for (int32_t i = 0; i < ticks; ++i)
+            At(tick_ + 1).Line("move " + std::to_string(dx) + " " + std::to_string(dy));
+        return At(tick_ + 1).Line(std::string("up ") + button);
+    }
+    Script& Then(int32_t ticks, const std::string& line) { return At(tick_ + ticks).Line(line); }
+    std::string Text() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+    int32_t tick_ = 0;
+};
+
+std::string Road() {
+    Script s;
+    // Top edge over item 1 (x 98): the particle tool and its weather row.
+    s.At(1).Line("move 49 -300").Click("left");
+    s.Then(2, "move 0 23").Click("left");   // y 404, option 1: rain
+    s.Then(2, "move -33 0").Click("left");  // x 32, option 0: snow
+    // Item 10 (x 692): fish on with the right button, then its tool.
+    s.Then(2, "move 330 -23").Click("right").Click("left");
+    s.Then(2, "move -100 120").Drag("left", 90, -2, 0).Then(1, "digest");
+    // From (132, 210) up to item 8 (x 560): the seed tool, a stroke of seeds.
+    s.Then(2, "move 214 -120").Click("left");
+    s.Then(2, "move -80 140").Drag("left", 120, 1, 0);
+    // From (640, 170) up to item 1 (x 98): particles along a stroke, and the
+    // wheel both ways.
+    s.Then(2, "move -271 -300").Click("left");
+    s.Then(2, "move 80 100").Drag("left", 60, 2, 1).Then(2, "wheel 1").Then(3, "wheel -1");
+    s.Then(1, "digest");
+    // Call the fish with the right button and burst those that come.
+    s.Drag("right", 400, 0, 0).Then(1, "digest");
+    s.Then(600, "digest");
+    return s.Text();
+}
+
+// The count on a digest's line for one list, "pestki 44 ...".
+int ListCount(const std::string& digest, const std::string& list) {
+    const size_t at = digest.find("\n" + list + " ");
+    return at == std::string::npos ? -1 : std::stoi(digest.substr(at + list.size() + 2));
+}
+
+std::vector<std::string> Digests(uint64_t seed, const std::string& text) {
+    std::istringstream in(text);
+    std::vector<ReplayCommand> commands;
+    std::string error;
+    EXPECT_TRUE(ParseReplayScript(in, commands, error)) << error;
+    std::vector<std::string> digests;
+    Replay replay(seed, 800, 450);
+    EXPECT_TRUE(replay.Run(commands, nullptr, [&](const std::string& d) { digests.push_back(d); },
+                           error))
+        << error;
+    return digests;
+}
+
+using DeterminismTest = GlTest;
+
+TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
+    const std::string road = Road();
+    const std::vector<std::string> first = Digests(2026, road);
+    // The road reached every effect: fish swim, seeds were scattered and
+    // then eaten, rain and snow are falling.
+    ASSERT_EQ(first.size(), 4u);
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]);
+    EXPECT_TRUE(EffectOn[7] && EffectOn[8] && EffectOn[9]);
+    EXPECT_GT(ListCount(first[0], "rybki"), 0);
+    EXPECT_GT(ListCount(first[1], "pestki"), 20);
+    EXPECT_LT(ListCount(first[3], "pestki"), ListCount(first[1], "pestki"));
+    EXPECT_GT(RybkiList.Count(), 0);
+    EXPECT_GT(ParticlesList.Count(), 50);
+
+    EXPECT_EQ(Digests(2026, road), first);
+    EXPECT_NE(Digests(2027, road), first);
+}
+
+}  // namespace
