@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program opens one borderless window over the whole screen, and Alt+F4
-# ends it with exit code 0 at once.
+# or SIGTERM ends it with exit code 0 at once.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_app
@@ -25,4 +25,10 @@ near "$bottom" "77 102 46" 8 || fail "bottom of the playfield is $bottom"
 key alt+F4
 wait_exit 2
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+
+# SIGTERM ends it the same way.
+start_app
+kill -TERM "$APP_PID"
+wait_exit 2
+[ "$EXIT_CODE" = 0 ] || fail "SIGTERM gave exit code $EXIT_CODE"
 echo "ok"
