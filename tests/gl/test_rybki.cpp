@@ -10,6 +10,7 @@
 
 #include "creatures/UnitRybki.h"
 #include "graphics/UnitTex.h"
+#include "shell/Numeric.h"
 #include "shell/World.h"
 #include "tests/support/GlFixture.h"
 
@@ -52,6 +53,19 @@ protected:
         GlTest::TearDown();
     }
 
+    // A big white fish of kind 0 at the middle of the field, tail at full
+    // length, alone in the list.
+    static TRybka* PlaceFish(double tilt, double flip) {
+        RybkiList.Clear();
+        TRybka* f = TRybka::Create(400, 225, 0, 0);
+        f->Size = 100;
+        f->Kind = 0;
+        f->Wag = 1;
+        f->Tilt = tilt;
+        f->Flip = flip;
+        f->ColorR = f->ColorG = f->ColorB = 1;
+        return f;
+    }
     static bool Painted(int32_t x, int32_t y) {
         const auto p = Pixel(x, y);
         return p.r != 0 || p.g != 0 || p.b != 0;
@@ -123,24 +137,14 @@ TEST_F(FishDrawingTest, AFishIsTiltedFirstThenMirrored) {
     const Case cases[] = {{0, 1, 0}, {10, 1, 10}, {350, 1, 350}, {170, -1, 10}, {190, -1, -10}};
     for (const Case& c : cases) {
         BeginFrame();
-        RybkiList.Clear();
-        TRybka* f = TRybka::Create(400, 225, 0, 0);
-        f->Size = 100;
-        f->Kind = 0;
-        f->Wag = 1;
-        f->Tilt = c.tilt;
-        f->Flip = c.flip;
-        f->ColorR = f->ColorG = f->ColorB = 1;
+        PlaceFish(c.tilt, c.flip);
         RenderRybki();
         // The middle of the rear band lies 120 from the centre along the
         // rotated x axis, then mirrored by Flip.
         const double a = c.r * std::numbers::pi / 180;
-        const int32_t x = int32_t(std::lround(400 + c.flip * 120 * std::cos(a)));
-        const int32_t y = int32_t(std::lround(225 + 120 * std::sin(a)));
-        EXPECT_EQ(BandAt(x, y), 4) << "tilt " << c.tilt << " flip " << c.flip;
-        EXPECT_EQ(BandAt(int32_t(std::lround(400 - c.flip * 40 * std::cos(a))),
-                         int32_t(std::lround(225 - 40 * std::sin(a)))),
-                  0)
+        EXPECT_EQ(BandAt(RoundInt(400 + c.flip * 120 * std::cos(a)), RoundInt(225 + 120 * std::sin(a))), 4)
+            << "tilt " << c.tilt << " flip " << c.flip;
+        EXPECT_EQ(BandAt(RoundInt(400 - c.flip * 40 * std::cos(a)), RoundInt(225 - 40 * std::sin(a))), 0)
             << "tilt " << c.tilt << " flip " << c.flip;
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
@@ -150,14 +154,7 @@ TEST_F(FishDrawingTest, AFishIsTiltedFirstThenMirrored) {
 TEST_F(FishDrawingTest, FlipNarrowsThePicture) {
     for (double flip : {1.0, 0.5, -0.5}) {
         BeginFrame();
-        RybkiList.Clear();
-        TRybka* f = TRybka::Create(400, 225, 0, 0);
-        f->Size = 100;
-        f->Kind = 0;
-        f->Wag = 1;
-        f->Tilt = 0;
-        f->Flip = flip;
-        f->ColorR = f->ColorG = f->ColorB = 1;
+        PlaceFish(0, flip);
         RenderRybki();
         const std::vector<int32_t> got = Edges(225);
         ASSERT_EQ(got.size(), 6u) << flip;
