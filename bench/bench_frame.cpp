@@ -117,26 +117,8 @@ void BM_ProcessTick_Fish(benchmark::State& state) {
 }
 
 // glFinish makes the frame's drawing part of its cost, as a swap would.
-void BM_RenderFrame_Start(benchmark::State& state) {
-    StartWorld();
-    for (auto _ : state) {
-        RenderFrame();
-        glFinish();
-    }
-    ReportLoad(state);
-}
-
-void BM_RenderFrame_Fish(benchmark::State& state) {
-    FishWorld();
-    for (auto _ : state) {
-        RenderFrame();
-        glFinish();
-    }
-    ReportLoad(state);
-}
-
-void BM_RenderFrame_Heavy(benchmark::State& state) {
-    HeavyWorld();
+void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
     for (auto _ : state) {
         RenderFrame();
         glFinish();
@@ -148,9 +130,9 @@ BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
-BENCHMARK(BM_RenderFrame_Start)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrame_Fish)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderFrame_Heavy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
