@@ -1,10 +1,12 @@
 // Program entry on SDL2: the borderless full-screen window, its OpenGL
 // context, the idle loop that drives the tick source, and the window's events.
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/SdlInput.h"
@@ -15,10 +17,53 @@
 
 namespace {
 void ShowBox(const std::string& text, const std::string& caption) {
-    // Under X this needs fonts; when no box can be shown, no failure may go
-    // unseen, so the text goes to standard error.
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) != 0)
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    // A parent who started the toy from a terminal, or a log, sees it too;
+    // and where no box can be shown, this line is all there is.
+    std::fprintf(stderr, "migotek: %s: %s\n", caption.c_str(), text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
+// SIGTERM and SIGINT end the program at once in every state: during start-up,
+// under a message box, in the loop. Nothing is saved, so there is nothing to
+// finish first; the X server drops the window and the grabs.
+void EndOnSignal(int) { _exit(0); }
+
+void TakeSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The display the video drivers will try, as a person would name it.
+std::string DisplayName() {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) return d;
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) return w;
+    return "";
+}
+
+// Only drivers that show a window to a person: SDL would otherwise fall back
+// to its offscreen driver when the display refuses a connection, and the toy
+// would run invisibly. A driver the user names is still honoured.
+bool ConnectToDisplay() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Wayland is tried only where there is one: otherwise its library
+    // complains on standard error about a session that is not there.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+    const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!userDriver && DisplayName().empty()) {
+        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
+    // A busy X server refuses a connection now and then (EAGAIN): try again
+    // for about two seconds before giving up.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        SDL_Delay(250);
+    }
+    return false;
 }
 
 SDL_Window* Window = nullptr;
@@ -40,7 +85,7 @@ public:
 }
 
 // A start-up failure: its box, then the program ends with exit code 0.
-[[noreturn]] void StartupFailure(const char* text) {
+[[noreturn]] void StartupFailure(const std::string& text) {
     ShowBox(text, "Error");
     EndProgram(0);
 }
@@ -63,13 +108,19 @@ void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
 }
 
 int main(int, char**) {
+    TakeSignals();
     MessageBoxHook = ShowBox;
     if (char* base = SDL_GetBasePath()) {
         // The pictures are found in dane/ beside the program.
         if (chdir(base) != 0) std::perror("chdir");
         SDL_free(base);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) StartupFailure("Cant't Find A Suitable PixelFormat.");
+    if (SDL_Init(SDL_INIT_TIMER) != 0 || !ConnectToDisplay()) {
+        const std::string name = DisplayName();
+        if (*SDL_GetError()) std::fprintf(stderr, "migotek: %s\n", SDL_GetError());
+        StartupFailure(name.empty() ? "Cannot open display: DISPLAY is not set"
+                                    : "Cannot open display " + name);
+    }
 
     const bool attributesSet =
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0 &&
@@ -123,7 +174,7 @@ int main(int, char**) {
         }
         while (haveEvent) {
             switch (e.type) {
-                case SDL_QUIT:  // a window manager's close, or SIGTERM
+                case SDL_QUIT:  // a window manager's close
                     EndProgram(0);
                 case SDL_KEYDOWN:
                     // Nothing else turns Alt+F4 into a close without a window manager.

@@ -1,5 +1,8 @@
 #include "shell/Unit1.h"
 
+#include <cstdio>
+
+#include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
@@ -51,7 +54,12 @@ bool InitGame() {
         {SlotFish, "rybki.tga", 0},
     };
     for (const Picture& p : Pictures)
-        if (!LoadTextureSlot(p.slot, p.file, p.filter)) return false;
+        if (!LoadTextureSlot(p.slot, p.file, p.filter)) {
+            // The box's words do not name the file; whoever reads the log
+            // needs to know which picture to put back.
+            std::fprintf(stderr, "migotek: cannot load the picture dane/%s\n", p.file);
+            return false;
+        }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glLineWidth(1.0f);
     glEdgeFlag(GL_TRUE);
@@ -61,8 +69,19 @@ bool InitGame() {
     return true;
 }
 
+// The pictures take a moment to load: until then the child sees the empty
+// playfield in its start colours, never a black window.
+void ShowEmptyPlayfield() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    SetupScene();
+    DrawBackground();
+    SwapBuffersHook();
+}
+
 bool StartGame() {
     InitGLState();
     SharedQuadric = gluNewQuadric();
+    ShowEmptyPlayfield();
     return InitGame();
 }

@@ -3,7 +3,9 @@
 # Source it from a test script; the caller sets MIGOTEK_BIN (CTest does).
 set -euo pipefail
 
-E2E_OUT=${E2E_OUT:-/tmp/migotek-e2e}
+# Every test has a folder of its own: tests may run side by side.
+E2E_OUT="${E2E_OUT:-/tmp/migotek-e2e}/$(basename "$0" .sh)"
+rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
 SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-720}
@@ -26,7 +28,8 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
     3>"$numfile" >"$E2E_OUT/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
+  local end=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$end" ]; do
     if [ -s "$numfile" ]; then
       export DISPLAY=":$(head -n1 "$numfile")"
       xdpyinfo >/dev/null 2>&1 && return 0
@@ -37,19 +40,51 @@ start_xvfb() {
   fail "no X server could be started: $(cat "$E2E_OUT/xvfb.log")"
 }
 
+# Polls until a command succeeds: wait_until SECONDS WHAT COMMAND...
+# Fails the test with WHAT when SECONDS pass first. Tests wait for what they
+# check, never for a fixed time: a loaded machine only makes them slower.
+wait_until() {
+  local limit=$1 what=$2 end
+  shift 2
+  end=$(( $(date +%s) + limit ))
+  until "$@" >/dev/null; do
+    [ "$(date +%s)" -lt "$end" ] || fail "waited ${limit}s in vain: $what"
+    if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+      fail "the program ended while waiting: $what: $(cat "$E2E_OUT/app.err")"
+    fi
+    sleep 0.1
+  done
+}
+
+# "R G B" of screen pixels, one line per X Y pair, read straight off the
+# X server (a screenshot is too slow to poll with).
+probe() { "$XPROBE" "$@"; }
+
+# The title's star (world (400, 150)) and the background beside it at the
+# same height: the background is a vertical gradient, so only the star parts them.
+title_shown() {
+  local px
+  mapfile -t px < <(probe "$(sx 400)" "$(sy 150)" "$(sx 780)" "$(sy 150)")
+  ! near "${px[0]}" "${px[1]}" 6
+}
+title_gone() {
+  local px
+  mapfile -t px < <(probe "$(sx 400)" "$(sy 150)" "$(sx 780)" "$(sy 150)")
+  near "${px[0]}" "${px[1]}" 3
+}
+
 # Starts the program (optionally another binary: start_app PATH) and waits
-# for its window.
+# for its window and for its first frame with the pictures loaded: the title.
 start_app() {
   local bin=${1:-$MIGOTEK_BIN}
   "$bin" >"$E2E_OUT/app.out" 2>"$E2E_OUT/app.err" &
   APP_PID=$!
-  for _ in $(seq 100); do
-    xdotool search --name '^Migotek$' >/dev/null 2>&1 && { sleep 0.5; return 0; }
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$E2E_OUT/app.err")"
-    sleep 0.1
-  done
-  fail "no window appeared"
+  wait_until 60 "the window" xdotool search --name '^Migotek$'
+  wait_until 60 "the title drawn" title_shown
 }
+
+# Waits until the title's 500 ticks are over.
+wait_title_gone() { wait_until 90 "the title gone" title_gone; }
 
 # Waits up to $1 seconds (default 3) for the program to end and sets
 # EXIT_CODE to its exit code, or to "timeout". Not to be run in a subshell:

@@ -15,9 +15,15 @@ changed() {  # pixels that differ clearly between two shots, below the panel
     -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
 }
 
-sleep 8.8  # the title's 500 ticks
+wait_title_gone
 park
-sleep 1
+# The empty playfield once the pointer has come to rest in its corner.
+still() {
+  local a b
+  a=$(screenshot fish-still-a); b=$(screenshot fish-still-b)
+  [ "$(changed "$a" "$b")" -eq 0 ]
+}
+wait_until 30 "a still playfield" still
 empty=$(screenshot fish-empty)
 
 # Item 10 is centred at x 693: the top edge (clamped), then right from 0.
@@ -30,27 +36,38 @@ press 1
 for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
 release 1
 park
-sleep 0.3
-painted=$(screenshot fish-painted)
-fish=$(changed "$empty" "$painted")
+fish=0
+painted() {
+  fish=$(changed "$empty" "$(screenshot fish-painted)")
+  [ "$fish" -gt 3000 ]
+}
+wait_until 30 "fish to be seen after painting" painted
 echo "pixels changed by the painted fish: $fish"
-[ "$fish" -gt 3000 ] || fail "no fish to be seen after painting"
 
 # Back to the middle of the stroke, (333, 200); held, the right button calls
 # the fish (one chance in 40 a tick each) and bursts every fish that reaches
 # the pointer.
-move_by 166 -100
-press 3
-sleep 12
-release 3
-park
-sleep 3  # the bursts' particles fade in about 100 ticks
-after=$(screenshot fish-after)
-left=$(changed "$empty" "$after")
+# The check is made with the pointer parked, so hold, let go and look, and
+# hold again while fish are left, for two minutes at most.
+left=$fish
+end=$(( $(date +%s) + 120 ))
+while :; do
+  move_by 166 -100
+  press 3
+  sleep 5
+  release 3
+  park
+  # The bursts' particles fade in about 100 ticks; give them the time.
+  for _ in 1 2 3 4; do
+    left=$(changed "$empty" "$(screenshot fish-after)")
+    [ "$left" -lt $((fish / 3)) ] && break 2
+    sleep 1
+  done
+  [ "$(date +%s)" -lt "$end" ] || fail "the fish did not come and burst ($left pixels left)"
+done
 echo "pixels still changed after holding the right button: $left"
-[ "$left" -lt $((fish / 3)) ] || fail "the fish did not come and burst"
 
 key alt+F4
-wait_exit 2
+wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
 echo "ok"

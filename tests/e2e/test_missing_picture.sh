@@ -15,7 +15,8 @@ start_xvfb
 APP_PID=$!
 
 box=
-for _ in $(seq 100); do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   box=$(xwininfo -root -tree | grep '"ERROR"' || true)
   [ -n "$box" ] && break
   kill -0 "$APP_PID" 2>/dev/null || fail "ended without a message box: $(cat "$E2E_OUT/app.err")"
@@ -33,10 +34,15 @@ wait_exit 1
 # loaded machine it is tried again.
 geometry=$(echo "$box" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -1)
 IFS='x+' read -r w h x y <<<"$geometry"
-for _ in 1 2 3 4 5; do
+end=$(( $(date +%s) + 60 ))
+while [ "$(date +%s)" -lt "$end" ]; do
   xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1
   wait_exit 2
   [ "$EXIT_CODE" = timeout ] || break
 done
 [ "$EXIT_CODE" = 0 ] || fail "exit code after the box: $EXIT_CODE"
+# A parent who started it from a terminal reads the cause there too.
+cat "$E2E_OUT/app.err"
+grep -q "Nie mozna otworzyc tekstury! dane/rybki.tga" "$E2E_OUT/app.err" || fail "the box's text is not on standard error"
+grep -q "cannot load the picture dane/rybki.tga" "$E2E_OUT/app.err" || fail "the picture is not named on standard error"
 echo "ok"

@@ -10,7 +10,6 @@ echo "$geometry"
 echo "$geometry" | grep -q "Position: 0,0" || fail "window not at the screen's corner"
 echo "$geometry" | grep -q "Geometry: ${SCREEN_W}x${SCREEN_H}" || fail "window does not cover the screen"
 
-sleep 1
 shot=$(screenshot window)
 # The whole screen is the program's: the background gradient runs from
 # (0.5, 0.7, 0.4) at the top to (0.3, 0.4, 0.2) at the bottom, blue times 0.9.
