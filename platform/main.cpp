@@ -168,7 +168,7 @@ int main(int, char**) {
         SDL_Event e;
         bool haveEvent = SDL_PollEvent(&e) != 0;
         // With no frame to draw the loop would spin: wait for the next tick.
-        if (!haveEvent && !ticks.MayRender()) {
+        if (!haveEvent && !ticks.FrameDue()) {
             int ms = static_cast<int>(ticks.SecondsUntilNextTick() * 1000.0) + 1;
             haveEvent = SDL_WaitEventTimeout(&e, ms) != 0;
         }
@@ -186,7 +186,9 @@ int main(int, char**) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             UseDrawableSize();
                             SetupViewport(ClientWidth, ClientHeight);
+                            ticks.RequestFrame();
                             break;
+                        case SDL_WINDOWEVENT_EXPOSED: ticks.RequestFrame(); break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: TakeMouse(input, ticks, true); break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: TakeMouse(input, ticks, false); break;
                         default: break;

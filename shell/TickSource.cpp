@@ -22,6 +22,7 @@ void TickSource::Activate() {
     if (renderSuspended_) {
         renderSuspended_ = false;
         mayRender_ = true;
+        frameDue_ = true;
     }
 }
 
@@ -47,7 +48,10 @@ int TickSource::Pass() {
         owed_ = 1.0;  // a gap of 2 s or more: one tick, and the fraction dropped
     if (owed_ > MaxTicksPerPass) owed_ = MaxTicksPerPass;
 
-    if (mayRender_ && OnRender) OnRender();
+    if (mayRender_ && frameDue_) {
+        if (OnRender) OnRender();
+        frameDue_ = false;
+    }
     int whole = TruncInt(owed_);
     int delivered = 0;
     if (mayProcess_) {
@@ -57,6 +61,7 @@ int TickSource::Pass() {
         }
     }
     owed_ -= whole;
+    if (delivered > 0) frameDue_ = true;
     return delivered;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The fixed-rate tick source: each pass draws one frame, then delivers as many
-// process ticks as 60 per second of real time require.
+// process ticks as 60 per second of real time require. A frame is drawn only
+// when a tick has run since the last one (or the window asked for one): the
+// frames between two ticks would show the same world, and drawing them would
+// only burn the machine.
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +36,11 @@ public:
     void SetMayRender(bool on);
     void Deactivate();
     void Activate();
+    // The window's picture was lost (exposed, resized): draw at the next pass.
+    void RequestFrame() { frameDue_ = true; }
+    // Whether the next pass would draw; the platform waits for the next tick
+    // when it would not.
+    bool FrameDue() const { return mayRender_ && frameDue_; }
 
     // Seconds until the carried count reaches the next whole tick; the
     // platform waits this long when a pass has no frame to draw.
@@ -45,6 +53,7 @@ private:
     bool mayRender_ = false;
     bool renderSuspended_ = false;
     bool started_ = false;
+    bool frameDue_ = true;
     int64_t last_ = 0;
     double owed_ = 0;
 };

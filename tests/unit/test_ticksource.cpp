@@ -62,24 +62,38 @@ TEST(TickSource, TicksOwedForOneGap) {
 }
 
 TEST_F(TickSourceTest, RenderComesFirstAndTheFractionIsCarried) {
-    EXPECT_EQ(PassAfter(10'000), "R");  // rate 100: 0.6 owed
+    EXPECT_EQ(PassAfter(10'000), "");  // rate 100: 0.6 owed, nothing new to draw
     EXPECT_NEAR(ticks.Owed(), 0.6, 1e-6);
-    EXPECT_EQ(PassAfter(10'000), "RP");  // 1.2: one tick, 0.2 carried
+    EXPECT_EQ(PassAfter(10'000), "P");  // 1.2: one tick, 0.2 carried
     EXPECT_NEAR(ticks.Owed(), 0.2, 1e-6);
-    EXPECT_EQ(PassAfter(33'333), "RPP");
+    EXPECT_EQ(PassAfter(33'333), "RPP");  // the frame shows the last pass's tick
 }
 
 TEST_F(TickSourceTest, LongGapDropsTheCarriedFraction) {
     PassAfter(10'000);
     ASSERT_NEAR(ticks.Owed(), 0.6, 1e-6);
-    EXPECT_EQ(PassAfter(3'000'000), "RP");
+    EXPECT_EQ(PassAfter(3'000'000), "P");
     EXPECT_EQ(ticks.Owed(), 0);
 }
 
 TEST_F(TickSourceTest, NothingElapsedOwesAlmostNothing) {
     // The first pass measured nothing either: two such passes so far.
-    EXPECT_EQ(PassAfter(0), "R");
+    EXPECT_EQ(PassAfter(0), "");
     EXPECT_NEAR(ticks.Owed(), 2 * 60.0 / 2147483647.0, 1e-15);
+}
+
+TEST_F(TickSourceTest, FramesOnlyAfterTicksOrWhenAskedFor) {
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(ticks.FrameDue());  // the first pass drew the start state
+    EXPECT_EQ(PassAfter(1'000), "");
+    EXPECT_EQ(PassAfter(1'000), "");
+    ticks.RequestFrame();  // the window lost its picture
+    EXPECT_TRUE(ticks.FrameDue());
+    EXPECT_EQ(PassAfter(1'000), "R");
+    EXPECT_EQ(PassAfter(1'000), "");
+    EXPECT_EQ(PassAfter(16'667), "P");
+    EXPECT_TRUE(ticks.FrameDue());
+    EXPECT_EQ(PassAfter(1'000), "R");
 }
 
 TEST_F(TickSourceTest, HundredTwentyPassesASecondGiveSixtyTicks) {
@@ -92,19 +106,22 @@ TEST_F(TickSourceTest, HundredTwentyPassesASecondGiveSixtyTicks) {
         clock.now = start + (1'000'000 * i) / 120;
         ticks.Pass();
     }
-    EXPECT_EQ(frames, 120);
     EXPECT_EQ(processed, 60);
+    // A frame follows every tick but the last, in the next pass: never more
+    // frames than ticks.
+    EXPECT_EQ(frames, 59);
 }
 
 TEST_F(TickSourceTest, SwitchesAndActivation) {
     ticks.SetMayProcess(false);
-    EXPECT_EQ(PassAfter(50'000), "R");
+    EXPECT_EQ(PassAfter(50'000), "");
     // Whole ticks owed while processing is off are lost.
     EXPECT_LT(ticks.Owed(), 1.0);
 
     ticks.SetMayProcess(true);
     ticks.Deactivate();
     EXPECT_FALSE(ticks.MayRender());
+    EXPECT_FALSE(ticks.FrameDue());
     EXPECT_EQ(PassAfter(50'000), "PPP");  // the world goes on in the background
     ticks.SetMayRender(true);             // ignored while suspended
     EXPECT_FALSE(ticks.MayRender());
