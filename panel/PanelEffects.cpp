@@ -1,6 +1,7 @@
 #include "panel/PanelEffects.h"
 
 #include "creatures/UnitRybki.h"
+#include "objects/UnitButtons.h"
 #include "shell/World.h"
 
 // Switching off: boxes (items 2 and 7) burst their own kind and clear
@@ -11,12 +12,12 @@
 const std::array<TItemEffect, 12> ItemEffects = {{
     /* 0 plain pointer */ {-1, -1, nullptr, nullptr},
     /* 1 particles     */ {-1, -1, nullptr, nullptr},
-    /* 2 boxes kind 0  */ {0, 2, nullptr, nullptr},
+    /* 2 boxes kind 0  */ {0, 2, SwitchOffButtons, TrimButtons},
     /* 3 letters       */ {2, 3, nullptr, nullptr},
     /* 4 snake         */ {3, 4, nullptr, nullptr},
     /* 5 flies         */ {4, 5, nullptr, nullptr},
     /* 6 worms         */ {5, 6, nullptr, nullptr},
-    /* 7 boxes kind 1  */ {1, 7, nullptr, nullptr},
+    /* 7 boxes kind 1  */ {1, 7, SwitchOffButtons, TrimButtons},
     /* 8 seeds         */ {-1, -1, nullptr, nullptr},
     /* 9 balls         */ {6, 9, nullptr, nullptr},
     /* 10 fish         */ {7, 10, [](int32_t) { RybkiList.Clear(); }, [](int32_t) { TrimRybki(); }},

@@ -4,6 +4,7 @@
 
 #include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
+#include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
@@ -21,6 +22,7 @@ void ProcessAll() {
     UpdatePanel();
     ApplyPanelActions();
     ProcessParticles();
+    ProcessButtons();
     ProcessPestki();
     ProcessRybki();
     TitleCountdown();
@@ -39,6 +41,7 @@ void RenderAll() {
     DrawBackground();
     RenderPestki();
     RenderRybki();
+    RenderButtons();
     RenderParticles();
     DrawPanel();
     DrawTitleScreen();

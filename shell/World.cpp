@@ -1,6 +1,7 @@
 #include "shell/World.h"
 
 #include "creatures/UnitRybki.h"
+#include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
@@ -20,11 +21,15 @@ TObjectList<TPestka> PestkiList;
 // Defined after the particles: destroyed first at exit, its fish still have a
 // list to throw their bursts into.
 TObjectList<TRybka> RybkiList;
+// Defined last: destroyed first at exit, so that a freed box's claim clearers
+// still find the lists of the objects that hold boxes.
+TObjectList<TButtonBox> ButtonsList;
 
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
     // (Effect lists are emptied here as each kind joins the world.)
     RybkiList.Clear();
+    ButtonsList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
 
@@ -35,6 +40,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     MouseX = MouseY = MouseDX = MouseDY = 0;
     LeftDown = RightDown = LeftPressed = RightPressed = false;
     BoxDragged = false;
+    BoxCount[0] = BoxCount[1] = 0;
     WheelDelta = 0;
     for (bool& on : EffectOn) on = false;
     for (int32_t& a : EffectAmount) a = 100;

@@ -5,6 +5,7 @@
 
 #include "shell/ObjectList.h"
 
+class TButtonBox;
 class TParticle;
 class TPestka;
 class TRybka;
@@ -34,6 +35,9 @@ extern int32_t CurrentTool;
 // The owning effect lists.
 // Written by ProcessParticles and by every kind that throws a burst.
 extern TObjectList<TParticle> ParticlesList;
+// Written by ProcessButtons and by the panel's box switch-offs and trims;
+// worms move boxes.
+extern TObjectList<TButtonBox> ButtonsList;
 // Written by ProcessPestki; fish and worms mark seeds eaten.
 extern TObjectList<TPestka> PestkiList;
 // Written by ProcessRybki and by the panel's fish switch-off and trim.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "creatures/UnitRybki.h"
+#include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
@@ -168,6 +169,11 @@ std::string WorldDigest() {
     places("particles", ParticlesList);
     places("pestki", PestkiList);
     places("rybki", RybkiList);
+    out << "buttons " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
+    for (const TButtonBox* b : ButtonsList)
+        out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
+            << b->BurstTimer << ',' << b->Dragged;
+    out << '\n';
     return out.str();
 }
 
