@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "creatures/UnitRybki.h"
+#include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
+#include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/Unit1.h"
 #include "shell/World.h"
@@ -25,6 +27,9 @@ constexpr int HeavyParticles = 20000;
 constexpr int HeavySeeds = 5000;
 // The most the fish switch allows (amount 2000).
 constexpr int HeavyFish = 100;
+// The most each box switch allows (amount 2000), and a long painting session.
+constexpr int MostBoxesOfAKind = 100;
+constexpr int PaintedBoxes = 300;
 
 ScriptedInput Input;
 
@@ -87,10 +92,37 @@ void FishWorld() {
     }
 }
 
+// Boxes of both kinds at the most their switches allow, and a few hundred
+// painted ones on top, in a 1920 x 1080 playfield set up as the program sets
+// it up before its first tick.
+void BoxesWorld() {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[0] = EffectOn[1] = true;
+    EffectAmount[2] = EffectAmount[7] = 2000;
+    for (int i = 0; i < MostBoxesOfAKind; ++i) {
+        TButtonBox::CreateRandom(0, 0);
+        TButtonBox::CreateRandom(1, 1);
+    }
+    for (int i = 0; i < PaintedBoxes; ++i) {
+        const int32_t kind = i % 2;
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        const double vx = (Random() - 0.5) * 4;
+        const double vy = (Random() - 0.5) * 4;
+        TButtonBox::Create(kind, x, y, vx, vy, kind);
+    }
+    // The pointer on the field, so that boxes pass under it and pulse.
+    MouseX = WorldWidth / 2.0;
+    MouseY = WorldHeight / 2.0;
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
     state.counters["fish"] = RybkiList.Count();
+    state.counters["boxes"] = ButtonsList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -116,6 +148,12 @@ void BM_ProcessTick_Fish(benchmark::State& state) {
     ReportLoad(state);
 }
 
+void BM_ProcessTick_Boxes(benchmark::State& state) {
+    BoxesWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -128,10 +166,12 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
 
 BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -169,7 +169,7 @@ std::string WorldDigest() {
     places("particles", ParticlesList);
     places("pestki", PestkiList);
     places("rybki", RybkiList);
-    out << "buttons " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
+    out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
     for (const TButtonBox* b : ButtonsList)
         out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
             << b->BurstTimer << ',' << b->Dragged;
