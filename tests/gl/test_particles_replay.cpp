@@ -72,7 +72,9 @@ TEST_F(ToolReplayTest, PaintedParticlesFollowTheStrokeAndFadeInAboutAHundredTick
     for (int32_t x = 300; x < StrokeX1 - 20; x += 50) {
         EXPECT_GT(ChangedAlongStroke(shots, "stroke", x, x + 50), 100) << "at x " << x;
     }
-    EXPECT_GT(ChangedAlongStroke(shots, "mid", 150, 480), 500);
+    // Sixty ticks on they have fallen below the stroke, and some still show
+    // there (about 4000 to 7500 changed pixels over a dozen seeds).
+    EXPECT_GT(ChangedPixels(shots.at("before"), shots.at("mid"), W, H, 0, W, 0, StrokeY - 40), 1500);
     EXPECT_EQ(ChangedAlongStroke(shots, "later", 150, 480), 0);
 }
 
