@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The box road in the real window: pick the leaf-tile tool on the panel, paint
+# tiles into the playfield, then sweep the held right button over them until
+# they have popped and shrunk away.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+start_app
+
+# Everything is compared below the panel, with the program's cursor parked in
+# the bottom-left corner for every shot.
+park() { move_by -600 600; }
+changed() {  # pixels that differ clearly between two shots, below the panel
+  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
+  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
+    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
+
+wait_title_gone
+park
+still() {
+  local a b
+  a=$(screenshot box-still-a); b=$(screenshot box-still-b)
+  [ "$(changed "$a" "$b")" -eq 0 ]
+}
+wait_until 30 "a still playfield" still
+empty=$(screenshot box-empty)
+
+# Item 7 is centred at x 495: the top edge (clamped), then right from 0.
+move_by 0 -300
+move_by 248 0
+click 1
+# Down into the playfield, (296, 200), and a slow stroke to the left.
+move_by -100 125
+press 1
+for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
+release 1
+park
+tiles=0
+painted() {
+  tiles=$(changed "$empty" "$(screenshot box-painted)")
+  [ "$tiles" -gt 3000 ]
+}
+wait_until 30 "leaf tiles to be seen after painting" painted
+echo "pixels changed by the painted tiles: $tiles"
+
+# The tiles have come to rest within some 25 units of the stroke (y 200),
+# and each is at least 40 units wide and high: hold the right button and
+# sweep 400 units right along y 190, back along y 200 and right again along
+# y 210, in steps of 20 units; then let go and look once the bursts have
+# shrunk and faded.
+left=$tiles
+end=$(( $(date +%s) + 90 ))
+while :; do
+  move_by 0 -95  # from the corner (0, 0) up to (0, 190)
+  press 3
+  for step in 10 -10 10; do
+    for _ in $(seq 20); do xdotool mousemove_relative -- "$step" 0; sleep 0.03; done
+    move_by 0 -5
+  done
+  release 3
+  park
+  for _ in 1 2 3 4; do
+    left=$(changed "$empty" "$(screenshot box-after)")
+    [ "$left" -lt $((tiles / 10)) ] && break 2
+    sleep 1
+  done
+  [ "$(date +%s)" -lt "$end" ] || fail "the tiles did not pop and shrink away ($left pixels left)"
+done
+echo "pixels still changed after the sweep: $left"
+
+key alt+F4
+wait_exit 5
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+echo "ok"
