@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
-#include "creatures/UnitRybki.h"
 #include "panel/ControlPanel.h"
 #include "shell/Host.h"
 #include "shell/Pointer.h"
