@@ -7,3 +7,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build-test" -j "$(nproc)"
 ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
+# A short soak under the sanitizers: a few thousand ticks of wild input.
+"$here/tools/soak.sh" 3000 1 1000
