@@ -11,6 +11,7 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
@@ -30,6 +31,9 @@ constexpr int HeavyFish = 100;
 // The most each box switch allows (amount 2000), and a long painting session.
 constexpr int MostBoxesOfAKind = 100;
 constexpr int PaintedBoxes = 300;
+// The most the letter switch allows (amount 2000), and a long painting.
+constexpr int MostLetters = 100;
+constexpr int PaintedLetters = 300;
 
 ScriptedInput Input;
 
@@ -69,6 +73,9 @@ void HeavyWorld() {
     EffectAmount[10] = 2000;
     // Half of them seeking seeds, the costliest of their modes.
     for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
+    EffectOn[2] = true;
+    EffectAmount[3] = 2000;
+    for (int i = 0; i < MostLetters; ++i) TZnak::CreateRandom()->GrowTimer = 0;
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
     for (int i = 0; i < 120; ++i) {
@@ -118,11 +125,28 @@ void BoxesWorld() {
     MouseY = WorldHeight / 2.0;
 }
 
+// Letters alone: as many as the switch allows and a few hundred painted,
+// all grown, some of them shrinking after a key press. The world is the
+// program's own 1920 x 1080 one, viewport set as at start-up.
+void LettersWorld() {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[2] = true;
+    EffectAmount[3] = 2000;
+    for (int i = 0; i < MostLetters + PaintedLetters; ++i) {
+        TZnak* z = TZnak::CreateRandom();
+        z->GrowTimer = 0;
+        if (i % 10 == 0) z->BurstTimer = 1 + Random(40);
+    }
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
     state.counters["fish"] = RybkiList.Count();
     state.counters["boxes"] = ButtonsList.Count();
+    state.counters["letters"] = ZnakiList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -154,6 +178,22 @@ void BM_ProcessTick_Boxes(benchmark::State& state) {
     ReportLoad(state);
 }
 
+// The shrinking letters are gone within 40 ticks: the world is built afresh
+// every 40, so that the load stays.
+void BM_ProcessTick_Letters(benchmark::State& state) {
+    LettersWorld();
+    int ticks = 0;
+    for (auto _ : state) {
+        ProcessTick();
+        if (++ticks % 40 == 0) {
+            state.PauseTiming();
+            LettersWorld();
+            state.ResumeTiming();
+        }
+    }
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -168,10 +208,12 @@ BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Letters, LettersWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

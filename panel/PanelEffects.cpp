@@ -2,6 +2,7 @@
 
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitZnaki.h"
 #include "shell/World.h"
 
 // Switching off: boxes (items 2 and 7) burst their own kind and clear
@@ -13,7 +14,7 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 0 plain pointer */ {-1, -1, nullptr, nullptr},
     /* 1 particles     */ {-1, -1, nullptr, nullptr},
     /* 2 boxes kind 0  */ {0, 2, SwitchOffButtons, TrimButtons},
-    /* 3 letters       */ {2, 3, nullptr, nullptr},
+    /* 3 letters       */ {2, 3, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }},
     /* 4 snake         */ {3, 4, nullptr, nullptr},
     /* 5 flies         */ {4, 5, nullptr, nullptr},
     /* 6 worms         */ {5, 6, nullptr, nullptr},

@@ -8,6 +8,13 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEWHEEL:
             if (focused_) queue_.push_back(event);
             break;
+        case SDL_KEYDOWN:
+            // A held key repeats; only its first event is a press.
+            if (focused_ && event.key.repeat == 0) queue_.push_back(event);
+            break;
+        case SDL_KEYMAPCHANGED:
+            layoutRead_ = false;
+            break;
         default:
             break;
     }
@@ -26,10 +33,32 @@ int ButtonIndex(Uint8 sdlButton) {
         default: return -1;
     }
 }
+
+// What a key types unmodified: SDL names printable keys by their character.
+char32_t TypedCharacter(SDL_Keycode key) {
+    if ((key & SDLK_SCANCODE_MASK) != 0 || key < 0x20 || key == 0x7F) return 0;
+    return static_cast<char32_t>(key);
+}
+}
+
+void SdlInput::ReadLayout() {
+    std::vector<TLayoutKey> keys;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        const auto code = static_cast<SDL_Scancode>(sc);
+        const int place = ScanCodeOf(code);
+        if (place > 0) keys.push_back({place, TypedCharacter(SDL_GetKeyFromScancode(code))});
+    }
+    const TKeyMap map = MapLayout(keys);
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        const int place = ScanCodeOf(static_cast<SDL_Scancode>(sc));
+        codes_[static_cast<size_t>(sc)] = place > 0 ? map[static_cast<size_t>(place)] : 0;
+    }
+    layoutRead_ = true;
 }
 
 void SdlInput::Update() {
     BeginUpdate();
+    if (!layoutRead_) ReadLayout();
     if (!focused_) {
         queue_.clear();
         return;
@@ -51,18 +80,27 @@ void SdlInput::Update() {
                 if (y != 0) SetWheel(y * 120);
                 break;
             }
+            case SDL_KEYDOWN: {
+                const int sc = e.key.keysym.scancode;
+                if (sc >= 0 && sc < SDL_NUM_SCANCODES) {
+                    const int code = codes_[static_cast<size_t>(sc)];
+                    if (code > 0) pressed_[code] = true;
+                }
+                break;
+            }
             default:
                 break;
         }
     }
     queue_.clear();
-    // The state, not the events: SDL's key repeat cannot look like a press.
+    // The state as well as the presses: a held key is no new press, and a
+    // key released after its press stays counted by the press.
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     keys_.fill(false);
-    for (int sc = 0; sc < count; ++sc)
+    for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
         if (state[sc]) {
-            int code = ScanCodeOf(static_cast<SDL_Scancode>(sc));
+            const int code = codes_[static_cast<size_t>(sc)];
             if (code > 0) keys_[code] = true;
         }
 }

@@ -1,16 +1,21 @@
 #pragma once
 // The input source over SDL events: mouse events are queued as they arrive
 // and drained by the tick's update; the keyboard is read as a state of 256
-// keys numbered by PC set-1 scan codes.
+// keys numbered by PC set-1 scan codes, each key under the code of the
+// character it types on the user's layout (shell/KeyTable.h), plus the
+// presses seen since the last update.
 #include <SDL.h>
 
+#include <array>
 #include <vector>
 
 #include "shell/InputSource.h"
+#include "shell/KeyTable.h"
 
 class SdlInput : public InputSource {
 public:
-    // Queues the mouse events of the next update.
+    // Queues the mouse events and key presses of the next update; a change
+    // of keyboard layout is taken up at the next update.
     void HandleEvent(const SDL_Event& event);
     // While the window is not in front the devices are not ours: a tick then
     // reports no motion and no key going down.
@@ -18,8 +23,13 @@ public:
     void Update() override;
 
 private:
+    void ReadLayout();
+
     std::vector<SDL_Event> queue_;
     bool focused_ = true;
+    bool layoutRead_ = false;
+    // The reported code of each SDL scancode, 0 for none.
+    std::array<uint8_t, SDL_NUM_SCANCODES> codes_{};
 };
 
 // The set-1 scan code of an SDL scancode, or 0 where it has none.

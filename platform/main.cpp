@@ -180,6 +180,7 @@ int main(int, char**) {
                     // Nothing else turns Alt+F4 into a close without a window manager.
                     if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT))
                         EndProgram(0);
+                    input.HandleEvent(e);
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {

@@ -7,6 +7,7 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
 #include "panel/Overlays.h"
 #include "shell/Host.h"
@@ -23,6 +24,7 @@ void ProcessAll() {
     ApplyPanelActions();
     ProcessParticles();
     ProcessButtons();
+    ProcessZnaki();
     ProcessPestki();
     ProcessRybki();
     TitleCountdown();
@@ -43,6 +45,7 @@ void RenderAll() {
     RenderRybki();
     RenderButtons();
     RenderParticles();
+    RenderZnaki();
     DrawPanel();
     DrawTitleScreen();
     DrawCursor();

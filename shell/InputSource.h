@@ -22,15 +22,20 @@ public:
     // its first event, and for b outside 0..7.
     int32_t LastButtonEventDown(int b) const { return (b >= 0 && b < 8) ? down_[b] : 0; }
     int32_t LastButtonEventUp(int b) const { return (b >= 0 && b < 8) ? up_[b] : 0; }
-    // Scan codes are PC set-1 numbers (0x1E is A, 0x02 is 1, ...).
+    // Scan codes are PC set-1 numbers (0x1E is A, 0x02 is 1, ...), of the key
+    // that types the character on the user's layout (shell/KeyTable.h). True
+    // when the key is down now and was up at the previous read, and also when
+    // it was pressed since the previous read but is up again or was held at
+    // both reads: a quick tap between two ticks still counts.
     bool KeyWentDown(int code) const {
-        return code >= 0 && code < 256 && keys_[code] && !prevKeys_[code];
+        return code >= 0 && code < 256 && ((keys_[code] && !prevKeys_[code]) || pressed_[code]);
     }
 
 protected:
     // Helpers for implementations of Update.
     void BeginUpdate() {
         prevKeys_ = keys_;
+        pressed_.fill(false);
         motionX_ = motionY_ = wheel_ = 0;
     }
     void AddMotion(int32_t dx, int32_t dy) {
@@ -45,6 +50,8 @@ protected:
     }
     std::array<bool, 256> keys_{};
     std::array<bool, 256> prevKeys_{};
+    // Keys pressed (not repeated) since the previous read.
+    std::array<bool, 256> pressed_{};
 
 private:
     int32_t motionX_ = 0, motionY_ = 0, wheel_ = 0;
@@ -58,7 +65,13 @@ public:
     void Move(int32_t dx, int32_t dy) { pendingX_ += dx; pendingY_ += dy; }
     void Wheel(int32_t value) { pendingWheel_ = value; hasWheel_ = true; }
     void Button(int b, bool pressed) { pendingButtons_.push_back({b, pressed}); }
-    void Key(int code, bool down) { if (code >= 0 && code < 256) pendingKeys_[code] = down; }
+    // A key going down while it is up is a press, even when it goes up again
+    // before the next update.
+    void Key(int code, bool down) {
+        if (code < 0 || code >= 256) return;
+        if (down && !pendingKeys_[code]) pendingPressed_[code] = true;
+        pendingKeys_[code] = down;
+    }
     void Update() override;
 
 private:
@@ -67,6 +80,7 @@ private:
     bool hasWheel_ = false;
     std::vector<ButtonChange> pendingButtons_;
     std::array<bool, 256> pendingKeys_{};
+    std::array<bool, 256> pendingPressed_{};
 };
 
 // The program's input source; set by whoever hosts the world before InitGame.

@@ -4,6 +4,7 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
 #include "shell/Pointer.h"
 
@@ -21,6 +22,7 @@ TObjectList<TPestka> PestkiList;
 // Defined after the particles: destroyed first at exit, its fish still have a
 // list to throw their bursts into.
 TObjectList<TRybka> RybkiList;
+TObjectList<TZnak> ZnakiList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
 // still find the lists of the objects that hold boxes.
 TObjectList<TButtonBox> ButtonsList;
@@ -30,6 +32,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // (Effect lists are emptied here as each kind joins the world.)
     RybkiList.Clear();
     ButtonsList.Clear();
+    ZnakiList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
 

@@ -9,6 +9,7 @@ class TButtonBox;
 class TParticle;
 class TPestka;
 class TRybka;
+class TZnak;
 
 // Written by SetupViewport (start-up, resize, every frame's scene set-up).
 extern int32_t WorldWidth;   // always 800 once set
@@ -42,6 +43,8 @@ extern TObjectList<TButtonBox> ButtonsList;
 extern TObjectList<TPestka> PestkiList;
 // Written by ProcessRybki and by the panel's fish switch-off and trim.
 extern TObjectList<TRybka> RybkiList;
+// Written by ProcessZnaki and by the panel's letter switch-off and trim.
+extern TObjectList<TZnak> ZnakiList;
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied). The pointer's

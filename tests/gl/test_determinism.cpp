@@ -8,6 +8,7 @@
 #include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "shell/World.h"
 #include "tests/support/GlFixture.h"
 #include "tools/replay/Replay.h"
@@ -70,6 +71,18 @@ std::string Road() {
     // Call the fish with the right button and burst those that come.
     s.Drag("right", 400, 0, 0).Then(1, "digest");
     s.Then(600, "digest");
+    // Into the top-left corner, then item 3 (x 230): letters on with the
+    // right button, then their tool; a stroke of letters, and every letter
+    // and digit key tapped once they have grown.
+    // The panel has hidden meanwhile: wait for it to come down.
+    s.Then(2, "move -1000 -1000").Then(1, "move 115 5").Then(60, "move 0 0").Click("right").Click("left");
+    s.Then(2, "move 100 150").Drag("left", 120, -1, 0).Then(60, "digest");
+    for (const char* key : {"0x1E", "0x30", "0x2E", "0x20", "0x12", "0x21", "0x22", "0x23", "0x17", "0x24",
+                            "0x25", "0x26", "0x32", "0x31", "0x18", "0x19", "0x10", "0x13", "0x1F", "0x14",
+                            "0x16", "0x2F", "0x11", "0x2D", "0x15", "0x2C", "0x02", "0x03", "0x04", "0x05",
+                            "0x06", "0x07", "0x08", "0x09", "0x0A", "0x0B"})
+        s.Then(3, std::string("key down ") + key).Then(1, std::string("key up ") + key);
+    s.Then(1, "digest");
     return s.Text();
 }
 
@@ -99,7 +112,7 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     const std::vector<std::string> first = Digests(2026, road);
     // The road reached every effect: fish swim, seeds were scattered and
     // then eaten, boxes came by themselves, rain and snow are falling.
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first.size(), 6u);
     for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]);
     EXPECT_TRUE(EffectOn[0] && EffectOn[1] && EffectOn[7] && EffectOn[8] && EffectOn[9]);
     EXPECT_GT(ListCount(first[3], "boxes"), 0);
@@ -107,6 +120,10 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     EXPECT_GT(ListCount(first[1], "pestki"), 20);
     EXPECT_LT(ListCount(first[3], "pestki"), ListCount(first[1], "pestki"));
     EXPECT_GT(RybkiList.Count(), 0);
+    // Letters were painted and then popped by their keys.
+    EXPECT_TRUE(EffectOn[2]);
+    EXPECT_GT(ListCount(first[4], "znaki"), 5);
+    EXPECT_LT(ListCount(first[5], "znaki"), ListCount(first[4], "znaki"));
     EXPECT_GT(ParticlesList.Count(), 50);
 
     EXPECT_EQ(Digests(2026, road), first);

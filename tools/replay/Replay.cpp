@@ -12,6 +12,7 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
@@ -173,6 +174,12 @@ std::string WorldDigest() {
     for (const TButtonBox* b : ButtonsList)
         out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
             << b->BurstTimer << ',' << b->Dragged;
+    out << '\n';
+    // Letters: also their character, tilt and timers.
+    out << "znaki " << ZnakiList.Count();
+    for (const TZnak* z : ZnakiList)
+        out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
+            << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
     out << '\n';
     return out.str();
 }

@@ -20,6 +20,7 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
 #include "panel/PanelEffects.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
@@ -159,6 +160,14 @@ void CheckWorld() {
     RequireFinite(PestkiList, "seed");
     RequireFinite(RybkiList, "fish");
     RequireFinite(ButtonsList, "box");
+    RequireFinite(ZnakiList, "letter");
+    for (int i = 0; i < ZnakiList.Count(); ++i) {
+        const TZnak* z = ZnakiList.Item(i);
+        Require(z->BurstTimer >= 0 && z->BurstTimer <= 40, "a letter's burst timer is out of 0..40");
+        Require(z->GrowTimer >= 0 && z->GrowTimer <= 50, "a letter's grow timer is out of 0..50");
+        Require(z->GrowTimer == 0 || z->BurstTimer == 0, "a growing letter has burst");
+        Require(std::isfinite(z->Angle) && z->Angle >= -46 && z->Angle <= 46, "a letter rocked past 46 degrees");
+    }
     for (int i = 0; i < RybkiList.Count(); ++i) {
         const TRybka* f = RybkiList.Item(i);
         Require(!f->TargetSeed || InList(PestkiList, f->TargetSeed), "a fish's target seed is not in the seed list");
@@ -183,7 +192,7 @@ long ResidentKiB() {
 
 size_t ObjectCount() {
     return size_t(ParticlesList.Count()) + size_t(PestkiList.Count()) + size_t(RybkiList.Count()) +
-           size_t(ButtonsList.Count());
+           size_t(ButtonsList.Count()) + size_t(ZnakiList.Count());
 }
 
 int Fail(const std::string& why) {

@@ -1,0 +1,173 @@
+#include "objects/UnitZnaki.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include "graphics/SpriteCells.h"
+#include "objects/PaintRule.h"
+#include "objects/UnitParticles.h"
+#include "shell/InputSource.h"
+#include "shell/KeyTable.h"
+#include "shell/MathHelpers.h"
+#include "shell/Numeric.h"
+#include "shell/Pointer.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
+namespace {
+constexpr int32_t LetterTool = 3;
+constexpr int32_t LetterSwitch = 2;
+constexpr int32_t LetterAmount = 3;
+constexpr double MaxThrow = 4;
+constexpr double RockLimit = 45;
+constexpr int32_t ShrinkTicks = 40;
+constexpr double MinGrowingHalfSize = 10;
+}
+
+TZnak::TZnak(double x, double y, double vx, double vy) : X(x), Y(y) {
+    // Drawn in the order of the fields.
+    Size = Random() * 50 + 40;
+    Spin = Random() - 0.5;
+    if (Random(2) == 0) {
+        Character = static_cast<char>('0' + Random(10));
+    } else {
+        Character = static_cast<char>('A' + Random(26));
+    }
+    ColorR = Random();
+    ColorG = Random();
+    ColorB = Random();
+    Alpha = 1 - Random() * 0.1;
+    ClampLength(vx, vy, MaxThrow);
+    VX = vx;
+    VY = vy;
+}
+
+TZnak* TZnak::Create(double x, double y, double vx, double vy) {
+    return ZnakiList.Add(std::make_unique<TZnak>(x, y, vx, vy));
+}
+
+TZnak* TZnak::CreateRandom() {
+    const double x = Random(WorldWidth);
+    const double y = Random(WorldHeight);
+    const double vx = (Random() - 0.5) * 1;
+    const double vy = (Random() - 0.5) * 1;
+    return Create(x, y, vx, vy);
+}
+
+void TZnak::Burst() {
+    if (GrowTimer > 0 || BurstTimer != 0) return;
+    BurstTimer = 1;
+    const int32_t count = Random(20) + 5;
+    for (int32_t i = 0; i < count; ++i) {
+        const double vx = (Random() - 0.5) * 10;
+        const double vy = (Random() - 0.5) * 10;
+        const double alpha = 1 - Random() * 0.1;
+        const double size = Random() * 14 + 3;
+        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
+                          1, 10);
+    }
+}
+
+void TZnak::Step() {
+    X += VX;
+    Y += VY;
+    Angle += Spin;
+
+    if (Angle > RockLimit) Spin = -std::fabs(Spin);
+    if (Angle < -RockLimit) Spin = std::fabs(Spin);
+
+    // The letter is turned back but not moved back: it may stay a little
+    // outside for a tick or two, and never slows down.
+    if (X < 0) VX = std::fabs(VX);
+    if (X > WorldWidth) VX = -std::fabs(VX);
+    if (Y < 0) VY = std::fabs(VY);
+    if (Y > WorldHeight) VY = -std::fabs(VY);
+
+    // The full size, however small the letter is drawn.
+    UnderCursor = X - Size <= MouseX && MouseX <= X + Size && Y - Size <= MouseY &&
+                  MouseY <= Y + Size;
+    if (UnderCursor && RightDown) Burst();
+
+    for (const TKeyRow& row : KeyTable)
+        if (!row.NeedsAltGr && !row.NeedsShift && row.Character == static_cast<uint8_t>(Character) &&
+            Inp->KeyWentDown(row.Code))
+            Burst();
+
+    if (BurstTimer > 0) {
+        ++BurstTimer;
+        if (BurstTimer > ShrinkTicks) Dead = true;
+    }
+    if (GrowTimer > 0) --GrowTimer;
+}
+
+double TZnak::DrawnHalfSize() const {
+    if (GrowTimer > 0) return std::fmax(Size / ((GrowTimer + 9) / 10.0), MinGrowingHalfSize);
+    if (BurstTimer > 0) return Size / ((BurstTimer + 1) / 2.0);
+    return Size;
+}
+
+void TZnak::Draw() const {
+    const std::string_view text(&Character, 1);
+    const double h = DrawnHalfSize();
+    glPushMatrix();
+    glTranslatef(float(X), float(Y), 0);
+
+    glPushMatrix();
+    glTranslatef(15, -15, 0);
+    glRotatef(float(Angle), 0, 0, 1);
+    glColor4f(0, 0, 0, 0.2f);
+    DrawFontText(text, 0, 0, 0, h);
+    glPopMatrix();
+
+    glPushMatrix();
+    glRotatef(float(Angle), 0, 0, 1);
+    if (UnderCursor) {
+        const double pulse = 0.4 * std::sin(FrameCount / 5.0);
+        glColor4f(float(std::fmax(ColorR - pulse, 0)), float(std::fmax(ColorG - pulse, 0)),
+                  float(std::fmax(ColorB - pulse, 0)), 1);
+    } else {
+        glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+    }
+    DrawFontText(text, 0, 0, 0, h);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+int32_t AllowedZnaki() { return RoundInt(EffectAmount[LetterAmount] * 5 / 100.0); }
+
+void ProcessZnaki() {
+    // Bursting letters count: a new one comes only once a burst one is gone.
+    if (EffectOn[LetterSwitch] && Random(30) == 0 && ZnakiList.Count() < AllowedZnaki())
+        TZnak::CreateRandom();
+
+    ZnakiList.UpdatePass();
+
+    if (MayPaint(LetterTool) && Random(8) == 0) {
+        const double x = MouseX + (Random() - 0.5) * 20;
+        const double y = MouseY + (Random() - 0.5) * 20;
+        const double vx = (Random() - 0.5) + MouseDX / 5;
+        // MouseDY counts downward.
+        const double vy = (Random() - 0.5) - MouseDY / 5;
+        TZnak::Create(x, y, vx, vy);
+    }
+}
+
+void RenderZnaki() {
+    glLineWidth(1);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    for (const TZnak* letter : ZnakiList) letter->Draw();
+    glDisable(GL_BLEND);
+}
+
+void TrimZnaki() {
+    for (int i = AllowedZnaki(); i < ZnakiList.Count(); ++i) ZnakiList.Item(i)->Burst();
+}
+
+void SwitchOffZnaki() {
+    for (TZnak* letter : ZnakiList) letter->Burst();
+    ZnakiList.Clear();
+}
