@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
@@ -23,6 +24,7 @@ void ProcessAll() {
     ApplyPanelActions();
     ProcessParticles();
     ProcessButtons();
+    ProcessMuchy();
     ProcessPestki();
     ProcessRybki();
     TitleCountdown();
@@ -43,6 +45,7 @@ void RenderAll() {
     RenderRybki();
     RenderButtons();
     RenderParticles();
+    RenderMuchy();
     DrawPanel();
     DrawTitleScreen();
     DrawCursor();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -173,6 +174,12 @@ std::string WorldDigest() {
     for (const TButtonBox* b : ButtonsList)
         out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
             << b->BurstTimer << ',' << b->Dragged;
+    out << '\n';
+    // Flies also carry their mode, target and speed limit.
+    out << "muchy " << MuchyList.Count();
+    for (const TMucha* f : MuchyList)
+        out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
+            << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
     out << '\n';
     return out.str();
 }
