@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -30,6 +31,9 @@ constexpr int HeavyFish = 100;
 // The most each box switch allows (amount 2000), and a long painting session.
 constexpr int MostBoxesOfAKind = 100;
 constexpr int PaintedBoxes = 300;
+// The most the fly switch allows (amount 2000), and a long painting session.
+constexpr int HeavyFlies = 400;
+constexpr int PaintedFlies = 3000;
 
 ScriptedInput Input;
 
@@ -55,6 +59,17 @@ void StartWorld() {
     ResetWorld(ClientWidth, ClientHeight);
 }
 
+// The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
+// before any frame is drawn.
+void ScreenWorld() {
+    SetupViewport(ScreenWidth, ScreenHeight);
+    StartWorld();
+}
+
+void AddFlies(int count) {
+    for (int i = 0; i < count; ++i) TMucha::CreateRandom();
+}
+
 void HeavyWorld() {
     StartWorld();
     TitleTimer = 0;
@@ -69,6 +84,9 @@ void HeavyWorld() {
     EffectAmount[10] = 2000;
     // Half of them seeking seeds, the costliest of their modes.
     for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
+    EffectOn[4] = true;
+    EffectAmount[5] = 2000;
+    AddFlies(HeavyFlies);
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
     for (int i = 0; i < 120; ++i) {
@@ -118,11 +136,28 @@ void BoxesWorld() {
     MouseY = WorldHeight / 2.0;
 }
 
+// Only flies, as many as the switch allows.
+void FlyWorld() {
+    ScreenWorld();
+    TitleTimer = 0;
+    EffectOn[4] = true;
+    EffectAmount[5] = 2000;
+    AddFlies(HeavyFlies);
+}
+
+// Flies painted far beyond the allowed number, the switch off.
+void PaintedFlyWorld() {
+    ScreenWorld();
+    TitleTimer = 0;
+    AddFlies(PaintedFlies);
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
     state.counters["fish"] = RybkiList.Count();
     state.counters["boxes"] = ButtonsList.Count();
+    state.counters["flies"] = MuchyList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -154,6 +189,13 @@ void BM_ProcessTick_Boxes(benchmark::State& state) {
     ReportLoad(state);
 }
 
+// No button is held, so no fly ends and the load stays the same.
+void BM_ProcessTick_Flies(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -167,11 +209,17 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
 BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Flies, FlyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, PaintedFlies, PaintedFlyWorld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
