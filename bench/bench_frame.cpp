@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -34,6 +35,9 @@ constexpr int PaintedBoxes = 300;
 // The most the letter switch allows (amount 2000), and a long painting.
 constexpr int MostLetters = 100;
 constexpr int PaintedLetters = 300;
+// The most the fly switch allows (amount 2000), and a long painting session.
+constexpr int HeavyFlies = 400;
+constexpr int PaintedFlies = 3000;
 
 ScriptedInput Input;
 
@@ -59,6 +63,17 @@ void StartWorld() {
     ResetWorld(ClientWidth, ClientHeight);
 }
 
+// The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
+// before any frame is drawn.
+void ScreenWorld() {
+    SetupViewport(ScreenWidth, ScreenHeight);
+    StartWorld();
+}
+
+void AddFlies(int count) {
+    for (int i = 0; i < count; ++i) TMucha::CreateRandom();
+}
+
 void HeavyWorld() {
     StartWorld();
     TitleTimer = 0;
@@ -76,6 +91,9 @@ void HeavyWorld() {
     EffectOn[2] = true;
     EffectAmount[3] = 2000;
     for (int i = 0; i < MostLetters; ++i) TZnak::CreateRandom()->GrowTimer = 0;
+    EffectOn[4] = true;
+    EffectAmount[5] = 2000;
+    AddFlies(HeavyFlies);
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
     for (int i = 0; i < 120; ++i) {
@@ -141,12 +159,29 @@ void LettersWorld() {
     }
 }
 
+// Only flies, as many as the switch allows.
+void FlyWorld() {
+    ScreenWorld();
+    TitleTimer = 0;
+    EffectOn[4] = true;
+    EffectAmount[5] = 2000;
+    AddFlies(HeavyFlies);
+}
+
+// Flies painted far beyond the allowed number, the switch off.
+void PaintedFlyWorld() {
+    ScreenWorld();
+    TitleTimer = 0;
+    AddFlies(PaintedFlies);
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
     state.counters["fish"] = RybkiList.Count();
     state.counters["boxes"] = ButtonsList.Count();
     state.counters["letters"] = ZnakiList.Count();
+    state.counters["flies"] = MuchyList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -194,6 +229,13 @@ void BM_ProcessTick_Letters(benchmark::State& state) {
     ReportLoad(state);
 }
 
+// No button is held, so no fly ends and the load stays the same.
+void BM_ProcessTick_Flies(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -207,6 +249,8 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
 BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
@@ -214,6 +258,10 @@ BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Letters, LettersWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Flies, FlyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, PaintedFlies, PaintedFlyWorld)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

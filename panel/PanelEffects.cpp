@@ -1,5 +1,6 @@
 #include "panel/PanelEffects.h"
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitZnaki.h"
@@ -16,7 +17,7 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 2 boxes kind 0  */ {0, 2, SwitchOffButtons, TrimButtons},
     /* 3 letters       */ {2, 3, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }},
     /* 4 snake         */ {3, 4, nullptr, nullptr},
-    /* 5 flies         */ {4, 5, nullptr, nullptr},
+    /* 5 flies         */ {4, 5, [](int32_t) { MuchyList.Clear(); }, [](int32_t) { TrimMuchy(); }},
     /* 6 worms         */ {5, 6, nullptr, nullptr},
     /* 7 boxes kind 1  */ {1, 7, SwitchOffButtons, TrimButtons},
     /* 8 seeds         */ {-1, -1, nullptr, nullptr},

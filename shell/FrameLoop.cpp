@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
@@ -25,6 +26,7 @@ void ProcessAll() {
     ProcessParticles();
     ProcessButtons();
     ProcessZnaki();
+    ProcessMuchy();
     ProcessPestki();
     ProcessRybki();
     TitleCountdown();
@@ -46,6 +48,7 @@ void RenderAll() {
     RenderButtons();
     RenderParticles();
     RenderZnaki();
+    RenderMuchy();
     DrawPanel();
     DrawTitleScreen();
     DrawCursor();

@@ -1,5 +1,6 @@
 #include "shell/World.h"
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -19,8 +20,9 @@ float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
 TObjectList<TParticle> ParticlesList;
 TObjectList<TPestka> PestkiList;
-// Defined after the particles: destroyed first at exit, its fish still have a
-// list to throw their bursts into.
+// Defined after the particles: destroyed first at exit, their creatures still
+// have a list to throw their bursts into.
+TObjectList<TMucha> MuchyList;
 TObjectList<TRybka> RybkiList;
 TObjectList<TZnak> ZnakiList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
@@ -30,6 +32,7 @@ TObjectList<TButtonBox> ButtonsList;
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
     // (Effect lists are emptied here as each kind joins the world.)
+    MuchyList.Clear();
     RybkiList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -67,8 +68,11 @@ std::string Road() {
     // wheel both ways.
     s.Then(2, "move -271 -300").Click("left");
     s.Then(2, "move 80 100").Drag("left", 60, 2, 1).Then(2, "wheel 1").Then(3, "wheel -1");
+    // From (498, 129) up to item 5 (x 362): flies on, their tool, a stroke.
+    s.Then(2, "move -68 -300").Click("right").Click("left");
+    s.Then(2, "move 0 150").Drag("left", 60, 1, 0);
     s.Then(1, "digest");
-    // Call the fish with the right button and burst those that come.
+    // Call the fish and flies with the right button and burst those that come.
     s.Drag("right", 400, 0, 0).Then(1, "digest");
     s.Then(600, "digest");
     // Into the top-left corner, then item 3 (x 230): letters on with the
@@ -111,13 +115,17 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     const std::string road = Road();
     const std::vector<std::string> first = Digests(2026, road);
     // The road reached every effect: fish swim, seeds were scattered and
-    // then eaten, boxes came by themselves, rain and snow are falling.
+    // then eaten, boxes came by themselves, letters were painted and popped,
+    // flies were painted and swatted, rain and snow are falling.
     ASSERT_EQ(first.size(), 6u);
     for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]);
     EXPECT_TRUE(EffectOn[0] && EffectOn[1] && EffectOn[7] && EffectOn[8] && EffectOn[9]);
     EXPECT_GT(ListCount(first[3], "boxes"), 0);
     EXPECT_GT(ListCount(first[0], "rybki"), 0);
     EXPECT_GT(ListCount(first[1], "pestki"), 20);
+    EXPECT_TRUE(EffectOn[4]);
+    EXPECT_GT(ListCount(first[1], "muchy"), 5);
+    EXPECT_LT(ListCount(first[2], "muchy"), ListCount(first[1], "muchy"));
     EXPECT_LT(ListCount(first[3], "pestki"), ListCount(first[1], "pestki"));
     EXPECT_GT(RybkiList.Count(), 0);
     // Letters were painted and then popped by their keys.

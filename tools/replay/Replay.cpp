@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -180,6 +181,12 @@ std::string WorldDigest() {
     for (const TZnak* z : ZnakiList)
         out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
             << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
+    out << '\n';
+    // Flies also carry their mode, target and speed limit.
+    out << "muchy " << MuchyList.Count();
+    for (const TMucha* f : MuchyList)
+        out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
+            << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
     out << '\n';
     return out.str();
 }

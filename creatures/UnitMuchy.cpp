@@ -1,0 +1,154 @@
+#include "creatures/UnitMuchy.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <memory>
+
+#include "graphics/SpriteCells.h"
+#include "graphics/UnitTex.h"
+#include "objects/PaintRule.h"
+#include "objects/UnitParticles.h"
+#include "shell/Numeric.h"
+#include "shell/Pointer.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
+namespace {
+constexpr int32_t FlyTool = 5;
+constexpr int32_t FlySwitch = 4;
+constexpr int32_t FlyAmount = 5;
+// Beyond the sheet's 64 cells: the texture repeats, so these show cells 61
+// (wing) and 62 (body).
+constexpr int32_t WingCell = 253;
+constexpr int32_t BodyCell = 254;
+}
+
+TMucha::TMucha(double x, double y, double vx, double vy, double size)
+    : X(x), Y(y), VX(vx), VY(vy), Size(size) {
+    // Drawn in the order of the fields.
+    TargetX = Random(WorldWidth);
+    TargetY = Random(WorldHeight);
+    MaxSpeed = Random() * 6 + 1;
+    Phase = Random() * 1000;
+    ColorR = Random();
+    ColorG = Random();
+    ColorB = Random();
+}
+
+TMucha::~TMucha() {
+    const int32_t count = RoundInt(Size) + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const double vx = (Random() - 0.5) * 10;
+        const double vy = (Random() - 0.5) * 10;
+        const double alpha = 1 - Random() * 0.1;
+        const double size = Random() * Size * 0.4 + 0.1;
+        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
+                          1, 10);
+    }
+}
+
+TMucha* TMucha::Create(double x, double y, double vx, double vy, double size) {
+    return MuchyList.Add(std::make_unique<TMucha>(x, y, vx, vy, size));
+}
+
+TMucha* TMucha::CreateRandomSized(double size) {
+    const double x = Random(WorldWidth);
+    const double y = Random(WorldHeight);
+    const double vx = Random() - 0.5;
+    const double vy = Random() - 0.5;
+    return Create(x, y, vx, vy, size);
+}
+
+TMucha* TMucha::CreateRandom() { return CreateRandomSized(Random(20) + 5); }
+
+void TMucha::Step() {
+    X += VX;
+    Y += VY;
+
+    VX += (Random() - 0.5) * 0.2;
+    VY += (Random() - 0.5) * 0.2;
+
+    // Nothing brakes: the fly overshoots its target and swings about it.
+    if (X < TargetX && VX < MaxSpeed) VX += Random();
+    if (X > TargetX && VX > -MaxSpeed) VX -= Random();
+    if (Y < TargetY && VY < MaxSpeed) VY += Random();
+    if (Y > TargetY && VY > -MaxSpeed) VY -= Random();
+
+    // Turned back, never clamped: a fly may stray a little past an edge.
+    if (X < 0) VX = std::fabs(VX);
+    if (X > WorldWidth) VX = -std::fabs(VX);
+    if (Y < 0) VY = std::fabs(VY);
+    if (Y > WorldHeight) VY = -std::fabs(VY);
+
+    Phase += 0.4 + MaxSpeed / 10;
+    Tilt = -8 * VX;
+
+    if (Mode == 0) {
+        TargetX = MouseX;
+        TargetY = MouseY;
+    } else if (Mode == 1) {
+        if (Random(120) == 0) {
+            TargetX = Random(WorldWidth);
+            TargetY = Random(WorldHeight);
+        }
+        if (RightDown && Random(10) == 0) Mode = 0;
+    }
+    if (Random(200) == 0) Mode = static_cast<uint8_t>(Random(2));
+    if (Random(80) == 0) MaxSpeed = Random() * 6 + 1;
+
+    const double reach = 1.5 * Size;
+    UnderCursor = X - reach <= MouseX && MouseX <= X + reach && Y - reach <= MouseY &&
+                  MouseY <= Y + reach;
+    if (UnderCursor && RightDown) Kill();
+}
+
+void TMucha::Draw() const {
+    glPushMatrix();
+    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+    glTranslatef(float(X), float(Y), 0);
+    glRotatef(float(Tilt), 0, 0, 1);
+    // The wings beat together, mirror images of each other.
+    const float beat = float(40 * std::sin(Phase) - 15);
+    glPushMatrix();
+    glRotatef(beat, 0, 0, 1);
+    DrawSpriteCell(WingCell, SlotIcons, 8, -0.9 * Size, 0, Size);
+    glPopMatrix();
+    glPushMatrix();
+    glScalef(-1, 1, 1);
+    glRotatef(beat, 0, 0, 1);
+    DrawSpriteCell(WingCell, SlotIcons, 8, -0.9 * Size, 0, Size);
+    glPopMatrix();
+    DrawSpriteCell(BodyCell, SlotIcons, 8, 0, 0, Size);
+    glPopMatrix();
+}
+
+int32_t AllowedMuchy() { return RoundInt(EffectAmount[FlyAmount] * 20 / 100.0); }
+
+void ProcessMuchy() {
+    if (EffectOn[FlySwitch] && Random(20) == 0 && MuchyList.Count() < AllowedMuchy())
+        TMucha::CreateRandom();
+
+    MuchyList.UpdatePass();
+
+    if (MayPaint(FlyTool) && Random(8) == 0) {
+        const double x = MouseX + (Random() - 0.5) * 20;
+        const double y = MouseY + (Random() - 0.5) * 20;
+        const double vx = (Random() - 0.5) + MouseDX / 5;
+        // MouseDY counts downward.
+        const double vy = (Random() - 0.5) - MouseDY / 5;
+        const double size = Random(20) + 5;
+        TMucha::Create(x, y, vx, vy, size);
+    }
+}
+
+void RenderMuchy() {
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    for (const TMucha* fly : MuchyList) fly->Draw();
+    glDisable(GL_BLEND);
+}
+
+void TrimMuchy() {
+    for (int i = AllowedMuchy(); i < MuchyList.Count(); ++i) MuchyList.Item(i)->Kill();
+}
