@@ -22,8 +22,19 @@ void Error(const std::string& text) { ShowMessage(text, "ERROR"); }
 // zero-filled and thrown away, or not at all.
 constexpr uint64_t MaxImageBytes = uint64_t(1) << 30;
 
-// Reads and checks the info header, then allocates the zero-filled buffer.
-bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel) {
+// Bytes from the read position to the end of the file; the largest number
+// when the stream cannot seek, so that only the reads themselves decide.
+uint64_t BytesLeft(std::FILE* file) {
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return UINT64_MAX;
+    const long end = std::ftell(file);
+    // Lost at the end, the reader finds nothing more to read.
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return 0;
+    return uint64_t(end - here);
+}
+
+// Reads and checks the info header; imageSize is what the pixels take.
+bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel, uint64_t& imageSize) {
     uint8_t info[6];
     if (std::fread(info, 1, 6, file) != 6) {
         Error("Could not read info header");
@@ -38,11 +49,15 @@ bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel) {
     }
     image.Format = image.BitsPerPixel == 24 ? GL_RGB : GL_RGBA;
     bytesPerPixel = image.BitsPerPixel / 8;
-    const uint64_t imageSize = uint64_t(bytesPerPixel) * uint64_t(image.Width) * uint64_t(image.Height);
+    imageSize = uint64_t(bytesPerPixel) * uint64_t(image.Width) * uint64_t(image.Height);
     if (imageSize > MaxImageBytes) {
         Error("Could not allocate memory for image");
         return false;
     }
+    return true;
+}
+
+bool AllocatePixels(TgaImage& image, uint64_t imageSize) {
     try {
         image.Pixels.assign(static_cast<size_t>(imageSize), 0);
     } catch (const std::bad_alloc&) {
@@ -52,24 +67,11 @@ bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel) {
     }
     return true;
 }
-}
 
-bool ReadTgaUncompressed(TgaImage& image, std::FILE* file) {
-    size_t bpp = 0;
-    if (!ReadInfoHeader(image, file, bpp)) return false;
-    if (std::fread(image.Pixels.data(), 1, image.Pixels.size(), file) != image.Pixels.size()) {
-        Error("Could not read image data");
-        return false;
-    }
-    for (size_t i = 0; i + 2 < image.Pixels.size(); i += bpp) std::swap(image.Pixels[i], image.Pixels[i + 2]);
-    return true;
-}
-
-bool ReadTgaRle(TgaImage& image, std::FILE* file) {
-    size_t bpp = 0;
-    if (!ReadInfoHeader(image, file, bpp)) return false;
+// Decodes run-length packets into pixels, or only walks them when pixels is
+// null.
+bool DecodeRle(std::FILE* file, size_t bpp, uint64_t pixelCount, uint8_t* pixels) {
     uint8_t color[4] = {};
-    const uint64_t pixelCount = uint64_t(image.Width) * uint64_t(image.Height);
     uint64_t currentPixel = 0;
     size_t currentByte = 0;
     auto store = [&]() -> bool {
@@ -77,10 +79,12 @@ bool ReadTgaRle(TgaImage& image, std::FILE* file) {
             Error("Too many pixels read");
             return false;
         }
-        image.Pixels[currentByte] = color[2];
-        image.Pixels[currentByte + 1] = color[1];
-        image.Pixels[currentByte + 2] = color[0];
-        if (bpp == 4) image.Pixels[currentByte + 3] = color[3];
+        if (pixels) {
+            pixels[currentByte] = color[2];
+            pixels[currentByte + 1] = color[1];
+            pixels[currentByte + 2] = color[0];
+            if (bpp == 4) pixels[currentByte + 3] = color[3];
+        }
         currentByte += bpp;
         ++currentPixel;
         return true;
@@ -110,6 +114,60 @@ bool ReadTgaRle(TgaImage& image, std::FILE* file) {
     }
     return true;
 }
+}
+
+bool ReadTgaUncompressed(TgaImage& image, std::FILE* file) {
+    size_t bpp = 0;
+    uint64_t imageSize = 0;
+    if (!ReadInfoHeader(image, file, bpp, imageSize)) return false;
+    // A file shorter than its header claims fails before the buffer is made:
+    // a few bytes must not cost the zeroing of a gigabyte.
+    if (BytesLeft(file) < imageSize) {
+        Error("Could not read image data");
+        return false;
+    }
+    if (!AllocatePixels(image, imageSize)) return false;
+    if (std::fread(image.Pixels.data(), 1, image.Pixels.size(), file) != image.Pixels.size()) {
+        Error("Could not read image data");
+        return false;
+    }
+    for (size_t i = 0; i + 2 < image.Pixels.size(); i += bpp) std::swap(image.Pixels[i], image.Pixels[i + 2]);
+    return true;
+}
+
+bool ReadTgaRle(TgaImage& image, std::FILE* file) {
+    size_t bpp = 0;
+    uint64_t imageSize = 0;
+    if (!ReadInfoHeader(image, file, bpp, imageSize)) return false;
+    const uint64_t pixelCount = uint64_t(image.Width) * uint64_t(image.Height);
+    // A packet holds at most 128 pixels and takes its header byte and at
+    // least one pixel.
+    const uint64_t leastBytes = (pixelCount + 127) / 128 * (1 + bpp);
+    if (BytesLeft(file) < leastBytes) {
+        // The packets run out before the picture is full, so decoding ends at
+        // a short read: walk them for that read's message without a buffer.
+        // Should they fill it after all (the file grew), it is still short.
+        if (DecodeRle(file, bpp, pixelCount, nullptr)) Error("Could not read image data");
+        return false;
+    }
+    if (!AllocatePixels(image, imageSize)) return false;
+    return DecodeRle(file, bpp, pixelCount, image.Pixels.data());
+}
+
+bool ReadTga(TgaImage& image, std::FILE* file) {
+    uint8_t header[12];
+    if (std::fread(header, 1, 12, file) != 12) {
+        Error("Could not read file header");
+        return false;
+    }
+    switch (header[2]) {
+        case 2: return ReadTgaUncompressed(image, file);
+        case 10: return ReadTgaRle(image, file);
+        default:
+            ShowMessage("TGA file be type 2 or type 10\r\nJest=" + std::to_string(header[2]), "Invalid Image");
+            return false;
+    }
+}
 
 bool LoadTga(TgaImage& image, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -117,18 +175,7 @@ bool LoadTga(TgaImage& image, const std::string& path) {
         Error("Nie mozna otworzyc tekstury! " + path);
         return false;
     }
-    uint8_t header[12];
-    if (std::fread(header, 1, 12, file.get()) != 12) {
-        Error("Could not read file header");
-        return false;
-    }
-    switch (header[2]) {
-        case 2: return ReadTgaUncompressed(image, file.get());
-        case 10: return ReadTgaRle(image, file.get());
-        default:
-            ShowMessage("TGA file be type 2 or type 10\r\nJest=" + std::to_string(header[2]), "Invalid Image");
-            return false;
-    }
+    return ReadTga(image, file.get());
 }
 
 bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode) {

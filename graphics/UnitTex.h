@@ -32,6 +32,8 @@ struct TgaImage {
 
 // Opens and decodes one file; on failure shows its message and returns false.
 bool LoadTga(TgaImage& image, const std::string& path);
+// The same for a stream open at the file's first byte.
+bool ReadTga(TgaImage& image, std::FILE* file);
 // The two readers LoadTga dispatches to, reading from its open file,
 // positioned after the 12-byte file header.
 bool ReadTgaUncompressed(TgaImage& image, std::FILE* file);

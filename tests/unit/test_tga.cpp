@@ -3,15 +3,37 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "graphics/UnitTex.h"
 #include "shell/Host.h"
+
+// The largest single allocation made while LargestAllocation is counting
+// (the whole test program allocates through here).
+namespace {
+bool CountingAllocations = false;
+size_t LargestAllocation = 0;
+}
+
+void* operator new(size_t size) {
+    if (CountingAllocations) LargestAllocation = std::max(LargestAllocation, size);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The compiler cannot see that the operator new above is malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 namespace fs = std::filesystem;
@@ -197,6 +219,116 @@ TEST_F(TgaTest, RunPastTheEndStaysInsideTheBuffer) {
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_EQ(Messages[0].text, "Too many pixels read");
         EXPECT_EQ(image.Pixels.size(), size_t(depth / 8));
+    }
+}
+
+// A file of a few dozen bytes whose header claims a huge picture fails with
+// the message of its first short read, and the reader allocates no more than
+// the file's bytes could fill: no gigabyte zeroed before the first read.
+TEST_F(TgaTest, HugeClaimsInTinyFilesFailBeforeAllocating) {
+    const Bytes runs = {255, 1, 2, 3, 4, 255, 1, 2, 3, 4, 255, 1, 2, 3, 4};
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string text;
+    };
+    const Case cases[] = {
+        // The 37-byte file: 16000 x 16000 at 32 bits.
+        {"uncompressed 32-bit", Header(2, 16000, 16000, 32) + Bytes(19, 0), "Could not read image data"},
+        {"uncompressed 24-bit", Header(2, 16383, 16383, 24) + Bytes(19, 0), "Could not read image data"},
+        {"run-length, cut in a run pixel", Header(10, 16000, 16000, 32) + runs + Bytes{255, 1, 2, 3},
+         "Could not read from file"},
+        {"run-length, cut after a packet", Header(10, 16000, 16000, 32) + runs, "Could not read RLE header"},
+        {"run-length, cut in a literal", Header(10, 16383, 16383, 24) + Bytes{127, 1, 2, 3, 4, 5, 6},
+         "Could not read image data"},
+        // The whole file would be right for a picture of 128 pixels.
+        {"run-length, one pixel more than fits", Header(10, 129, 1, 24) + Bytes{255, 1, 2, 3},
+         "Could not read RLE header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        const std::string path = Write(c.file);
+        const size_t bpp = c.file[16] / 8;
+        const size_t body = c.file.size() - 18;
+        // Raw: a byte a byte. Run-length: at best 128 pixels per header byte and pixel.
+        const size_t fillable = c.file[2] == 2 ? body : body / (1 + bpp) * 128 * bpp;
+        // The message and its capture take a few dozen bytes of their own.
+        const size_t allowed = std::max(fillable, size_t(256));
+        TgaImage image;
+        LargestAllocation = 0;
+        CountingAllocations = true;
+        const bool loaded = LoadTga(image, path);
+        CountingAllocations = false;
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].text, c.text);
+        EXPECT_EQ(Messages[0].caption, "ERROR");
+        EXPECT_LE(LargestAllocation, allowed);
+        EXPECT_LE(image.Pixels.capacity(), fillable);
+    }
+}
+
+// The size check refuses only files that cannot hold the picture: bytes after
+// it (a footer) and a run-length file of the fewest possible packets load.
+TEST_F(TgaTest, FilesThatHoldTheirPictureLoad) {
+    struct Case {
+        const char* name;
+        Bytes file, expected;
+    };
+    const Case cases[] = {
+        {"uncompressed with bytes after it", Header(2, 1, 1, 24) + Bytes{1, 2, 3, 9, 9, 9, 9}, {3, 2, 1}},
+        {"128 pixels in one run", Header(10, 128, 1, 24) + Bytes{255, 1, 2, 3}, Bytes(128 * 3, 0)},
+        {"256 pixels in two runs", Header(10, 16, 16, 32) + Bytes{255, 1, 2, 3, 4, 255, 1, 2, 3, 4},
+         Bytes(256 * 4, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TgaImage image;
+        ASSERT_TRUE(LoadTga(image, Write(c.file)));
+        if (c.file[2] == 2) {
+            EXPECT_EQ(image.Pixels, c.expected);
+        } else {
+            ASSERT_EQ(image.Pixels.size(), c.expected.size());
+            const size_t bpp = image.BitsPerPixel / 8;
+            for (size_t i = 0; i < image.Pixels.size(); i += bpp) {
+                EXPECT_EQ(image.Pixels[i], 3);
+                EXPECT_EQ(image.Pixels[i + 2], 1);
+            }
+        }
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+// A stream that cannot tell its size (a pipe) is read as before: the reads
+// alone decide.
+TEST_F(TgaTest, StreamThatCannotSeekStillDecodes) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"whole picture", Header(10, 3, 2, 24) + Bytes{131, 1, 2, 3, 1, 4, 5, 6, 7, 8, 9}, true},
+        {"short picture", Header(2, 2, 2, 24) + Bytes(11, 7), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // A few dozen bytes fit the pipe's buffer, so one thread can do both ends.
+        ASSERT_EQ(write(fds[1], c.file.data(), c.file.size()), ssize_t(c.file.size()));
+        close(fds[1]);
+        std::FILE* file = fdopen(fds[0], "rb");
+        ASSERT_NE(file, nullptr);
+        TgaImage image;
+        EXPECT_EQ(ReadTga(image, file), c.loads);
+        std::fclose(file);
+        EXPECT_EQ(Messages.size(), c.loads ? 0u : 1u);
+        if (c.loads) {
+            EXPECT_EQ(image.Pixels.size(), 18u);
+        }
     }
 }
 
