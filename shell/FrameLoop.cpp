@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -24,6 +25,7 @@ void ProcessAll() {
     ApplyPanelActions();
     ProcessParticles();
     ProcessButtons();
+    ProcessWaz();
     ProcessZnaki();
     ProcessPestki();
     ProcessRybki();
@@ -42,6 +44,7 @@ void RenderAll() {
     SetupScene();
     DrawBackground();
     RenderPestki();
+    RenderWaz();
     RenderRybki();
     RenderButtons();
     RenderParticles();

@@ -1,6 +1,7 @@
 #include "shell/World.h"
 
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -23,6 +24,8 @@ TObjectList<TPestka> PestkiList;
 // list to throw their bursts into.
 TObjectList<TRybka> RybkiList;
 TObjectList<TZnak> ZnakiList;
+// Its snakes throw their bursts too; they read boxes but never keep one.
+TObjectList<TWaz> WazList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
 // still find the lists of the objects that hold boxes.
 TObjectList<TButtonBox> ButtonsList;
@@ -31,6 +34,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
     // (Effect lists are emptied here as each kind joins the world.)
     RybkiList.Clear();
+    WazList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();
     PestkiList.Clear();

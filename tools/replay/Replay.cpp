@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -180,6 +181,16 @@ std::string WorldDigest() {
     for (const TZnak* z : ZnakiList)
         out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
             << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
+    out << '\n';
+    out << "waz " << WazList.Count();
+    for (const TWaz* w : WazList) {
+        out << ' ' << w->X << ',' << w->Y << ',' << w->VX << ',' << w->VY << ',' << w->Roaming << ','
+            << w->TargetX << ',' << w->TargetY << ',' << w->ColorR << ',' << w->ColorG << ',' << w->ColorB << ','
+            << w->Segments.size();
+        for (const TWazEl& e : w->Segments)
+            out << ';' << e.X << ',' << e.Y << ',' << e.VX << ',' << e.VY << ',' << e.Angle << ',' << e.ColorR
+                << ',' << e.ColorG << ',' << e.ColorB;
+    }
     out << '\n';
     return out.str();
 }
