@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -34,6 +35,10 @@ constexpr int PaintedBoxes = 300;
 // The most the letter switch allows (amount 2000), and a long painting.
 constexpr int MostLetters = 100;
 constexpr int PaintedLetters = 300;
+// The most the snake switch allows (amount 2000), and a long painting session:
+// some 20000 segments in all.
+constexpr int MostSnakes = 100;
+constexpr int PaintedSnakes = 300;
 
 ScriptedInput Input;
 
@@ -55,8 +60,10 @@ void TopUpParticles() {
 }
 
 void StartWorld() {
-    RandomSeed(1);
+    // Seeded after the reset: the creatures of the last world throw their
+    // bursts as they are freed.
     ResetWorld(ClientWidth, ClientHeight);
+    RandomSeed(1);
 }
 
 void HeavyWorld() {
@@ -141,12 +148,44 @@ void LettersWorld() {
     }
 }
 
+// Snakes at the most the switch allows, the first led by the pointer, and a
+// few hundred painted ones, over the boxes the box switches bring by
+// themselves, in the 1920 x 1080 playfield.
+void WazWorld() {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[3] = true;
+    EffectAmount[4] = 2000;
+    EffectOn[0] = EffectOn[1] = true;
+    for (int i = 0; i < 5; ++i) {
+        TButtonBox::CreateRandom(0, 0);
+        TButtonBox::CreateRandom(1, 1);
+    }
+    TWaz::CreateRandom(Random(50) + 30, false);
+    for (int i = 1; i < MostSnakes; ++i) TWaz::CreateRandom(Random(50) + 20, true);
+    for (int i = 0; i < PaintedSnakes; ++i) {
+        const int32_t count = Random(50) + 20;
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        const double vx = (Random() - 0.5) * 4;
+        const double vy = (Random() - 0.5) * 4;
+        TWaz::Create(count, x, y, vx, vy, true);
+    }
+    // Let the chains unfold from their heads.
+    for (int i = 0; i < 60; ++i) ProcessTick();
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
     state.counters["fish"] = RybkiList.Count();
     state.counters["boxes"] = ButtonsList.Count();
     state.counters["letters"] = ZnakiList.Count();
+    state.counters["snakes"] = WazList.Count();
+    int segments = 0;
+    for (const TWaz* w : WazList) segments += int(w->Segments.size());
+    state.counters["segments"] = segments;
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -194,6 +233,12 @@ void BM_ProcessTick_Letters(benchmark::State& state) {
     ReportLoad(state);
 }
 
+void BM_ProcessTick_Waz(benchmark::State& state) {
+    WazWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -207,6 +252,7 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
 BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Waz)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
@@ -214,6 +260,7 @@ BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Letters, LettersWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Waz, WazWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

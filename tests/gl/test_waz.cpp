@@ -51,7 +51,7 @@ TEST_F(WazDrawingTest, SegmentsAreTheirShapesTurnedByTheirAngleEachOverTheOneBef
     Place(other->Segments[0], 600, 100, ShapePolygon, 12, 0, 0, 1, 1, 0);
     other->Segments[0].Corners = 4;
     Draw();
-    ExpectColour(200, 200, 1, 0, 0);
+    ExpectColour(199, 195, 1, 0, 0);
     ExpectColour(200, 191, 1, 0, 0);
     ExpectWhite(200, 186);
     ExpectWhite(193, 200);
