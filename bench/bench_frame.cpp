@@ -9,6 +9,7 @@
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -38,6 +39,10 @@ constexpr int PaintedLetters = 300;
 // The most the fly switch allows (amount 2000), and a long painting session.
 constexpr int HeavyFlies = 400;
 constexpr int PaintedFlies = 3000;
+// The most the snake switch allows (amount 2000), and a long painting session:
+// some 20000 segments in all.
+constexpr int MostSnakes = 100;
+constexpr int PaintedSnakes = 300;
 
 ScriptedInput Input;
 
@@ -59,8 +64,10 @@ void TopUpParticles() {
 }
 
 void StartWorld() {
-    RandomSeed(1);
+    // Seeded after the reset: the creatures of the last world throw their
+    // bursts as they are freed.
     ResetWorld(ClientWidth, ClientHeight);
+    RandomSeed(1);
 }
 
 // The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
@@ -175,6 +182,34 @@ void PaintedFlyWorld() {
     AddFlies(PaintedFlies);
 }
 
+// Snakes at the most the switch allows, the first led by the pointer, and a
+// few hundred painted ones, over the boxes the box switches bring by
+// themselves, in the 1920 x 1080 playfield.
+void WazWorld() {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[3] = true;
+    EffectAmount[4] = 2000;
+    EffectOn[0] = EffectOn[1] = true;
+    for (int i = 0; i < 5; ++i) {
+        TButtonBox::CreateRandom(0, 0);
+        TButtonBox::CreateRandom(1, 1);
+    }
+    TWaz::CreateRandom(Random(50) + 30, false);
+    for (int i = 1; i < MostSnakes; ++i) TWaz::CreateRandom(Random(50) + 20, true);
+    for (int i = 0; i < PaintedSnakes; ++i) {
+        const int32_t count = Random(50) + 20;
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        const double vx = (Random() - 0.5) * 4;
+        const double vy = (Random() - 0.5) * 4;
+        TWaz::Create(count, x, y, vx, vy, true);
+    }
+    // Let the chains unfold from their heads.
+    for (int i = 0; i < 60; ++i) ProcessTick();
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
@@ -182,6 +217,10 @@ void ReportLoad(benchmark::State& state) {
     state.counters["boxes"] = ButtonsList.Count();
     state.counters["letters"] = ZnakiList.Count();
     state.counters["flies"] = MuchyList.Count();
+    state.counters["snakes"] = WazList.Count();
+    int segments = 0;
+    for (const TWaz* w : WazList) segments += int(w->Segments.size());
+    state.counters["segments"] = segments;
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -236,6 +275,12 @@ void BM_ProcessTick_Flies(benchmark::State& state, void (*makeWorld)()) {
     ReportLoad(state);
 }
 
+void BM_ProcessTick_Waz(benchmark::State& state) {
+    WazWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -251,6 +296,7 @@ BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Waz)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
@@ -262,6 +308,7 @@ BENCHMARK_CAPTURE(BM_RenderFrame, Flies, FlyWorld)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_RenderFrame, PaintedFlies, PaintedFlyWorld)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Waz, WazWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

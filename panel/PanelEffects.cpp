@@ -2,6 +2,7 @@
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitZnaki.h"
 #include "shell/World.h"
@@ -16,7 +17,7 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 1 particles     */ {-1, -1, nullptr, nullptr},
     /* 2 boxes kind 0  */ {0, 2, SwitchOffButtons, TrimButtons},
     /* 3 letters       */ {2, 3, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }},
-    /* 4 snake         */ {3, 4, nullptr, nullptr},
+    /* 4 snake         */ {3, 4, [](int32_t) { WazList.Clear(); }, [](int32_t) { TrimWaz(); }},
     /* 5 flies         */ {4, 5, [](int32_t) { MuchyList.Clear(); }, [](int32_t) { TrimMuchy(); }},
     /* 6 worms         */ {5, 6, nullptr, nullptr},
     /* 7 boxes kind 1  */ {1, 7, SwitchOffButtons, TrimButtons},

@@ -4,6 +4,7 @@
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
@@ -25,6 +26,7 @@ void ProcessAll() {
     ApplyPanelActions();
     ProcessParticles();
     ProcessButtons();
+    ProcessWaz();
     ProcessZnaki();
     ProcessMuchy();
     ProcessPestki();
@@ -44,6 +46,7 @@ void RenderAll() {
     SetupScene();
     DrawBackground();
     RenderPestki();
+    RenderWaz();
     RenderRybki();
     RenderButtons();
     RenderParticles();

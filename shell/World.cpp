@@ -2,6 +2,7 @@
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -25,6 +26,8 @@ TObjectList<TPestka> PestkiList;
 TObjectList<TMucha> MuchyList;
 TObjectList<TRybka> RybkiList;
 TObjectList<TZnak> ZnakiList;
+// Its snakes throw their bursts too; they read boxes but never keep one.
+TObjectList<TWaz> WazList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
 // still find the lists of the objects that hold boxes.
 TObjectList<TButtonBox> ButtonsList;
@@ -34,6 +37,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // (Effect lists are emptied here as each kind joins the world.)
     MuchyList.Clear();
     RybkiList.Clear();
+    WazList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();
     PestkiList.Clear();

@@ -11,6 +11,7 @@ class TParticle;
 class TPestka;
 class TRybka;
 class TZnak;
+class TWaz;
 
 // Written by SetupViewport (start-up, resize, every frame's scene set-up).
 extern int32_t WorldWidth;   // always 800 once set
@@ -48,6 +49,8 @@ extern TObjectList<TMucha> MuchyList;
 extern TObjectList<TRybka> RybkiList;
 // Written by ProcessZnaki and by the panel's letter switch-off and trim.
 extern TObjectList<TZnak> ZnakiList;
+// Written by ProcessWaz and by the panel's snake switch-off and trim.
+extern TObjectList<TWaz> WazList;
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied). The pointer's

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, drawing (headless Mesa) and
-# end-to-end (the real program under Xvfb).
+# end-to-end (the real program under Xvfb); then a short soak under the
+# sanitizers and a minute of fuzzing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/deps.sh"
@@ -9,3 +10,5 @@ cmake --build "$here/build-test" -j "$(nproc)"
 ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
 # A short soak under the sanitizers: a few thousand ticks of wild input.
 "$here/tools/soak.sh" 3000 1 1000
+# A minute of fuzzing the picture reader.
+"$here/tools/fuzz.sh" 60

@@ -10,6 +10,7 @@
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
@@ -187,6 +188,16 @@ std::string WorldDigest() {
     for (const TMucha* f : MuchyList)
         out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
             << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
+    out << '\n';
+    out << "waz " << WazList.Count();
+    for (const TWaz* w : WazList) {
+        out << ' ' << w->X << ',' << w->Y << ',' << w->VX << ',' << w->VY << ',' << w->Roaming << ','
+            << w->TargetX << ',' << w->TargetY << ',' << w->ColorR << ',' << w->ColorG << ',' << w->ColorB << ','
+            << w->Segments.size();
+        for (const TWazEl& e : w->Segments)
+            out << ';' << e.X << ',' << e.Y << ',' << e.VX << ',' << e.VY << ',' << e.Angle << ',' << e.ColorR
+                << ',' << e.ColorG << ',' << e.ColorB;
+    }
     out << '\n';
     return out.str();
 }

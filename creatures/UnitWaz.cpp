@@ -1,0 +1,239 @@
+#include "creatures/UnitWaz.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "graphics/Scene.h"
+#include "objects/PaintRule.h"
+#include "objects/UnitButtons.h"
+#include "objects/UnitParticles.h"
+#include "shell/MathHelpers.h"
+#include "shell/Numeric.h"
+#include "shell/Pointer.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
+namespace {
+constexpr int32_t SnakeTool = 4;
+constexpr int32_t SnakeSwitch = 3;
+constexpr int32_t SnakeAmount = 4;
+constexpr double DegToRad = std::numbers::pi / 180;
+
+double Jitter(double c) { return std::clamp(c + (Random() - 0.5) * 0.1, 0.0, 1.0); }
+
+// What a segment follows: the one before it, or for segment 0 the leader that
+// stands in on the head point.
+struct TLink {
+    double X, Y, Size;
+    double ColorR, ColorG, ColorB;
+};
+
+TLink LinkOf(const TWazEl& e) { return {e.X, e.Y, e.Size, e.ColorR, e.ColorG, e.ColorB}; }
+}
+
+TWazEl::TWazEl(TWaz& owner, double x, double y, double vx, double vy, double colorR,
+               double colorG, double colorB, int32_t shape, double size, double size2,
+               int32_t corners)
+    : Owner(owner), X(x), Y(y), VX(vx), VY(vy), Size(size), Size2(size2), Corners(corners),
+      Shape(shape) {
+    ColorR = Jitter(colorR);
+    ColorG = Jitter(colorG);
+    ColorB = Jitter(colorB);
+    Angle = Random(360);
+    Alpha = 1 - Random() * 0.1;
+}
+
+void TWazEl::Step() {
+    X += VX;
+    Y += VY;
+    VX *= 0.94;
+    VY *= 0.94;
+    if (X < 0) VX = std::fabs(VX) / 2;
+    if (X > WorldWidth) VX = -std::fabs(VX) / 2;
+    if (Y < 0) VY = std::fabs(VY) / 2;
+    if (Y > WorldHeight) VY = -std::fabs(VY) / 2;
+    TintFromBoxes();
+    UnderCursor = X - Size <= MouseX && MouseX <= X + Size && Y - Size <= MouseY &&
+                  MouseY <= Y + Size;
+    if (UnderCursor && RightDown) Owner.Kill();
+}
+
+void TWazEl::TintFromBoxes() {
+    for (const TButtonBox* box : ButtonsList) {
+        if (!box->Contains(X, Y)) continue;
+        ColorR = Approach(ColorR, box->ColorR, 8);
+        ColorG = Approach(ColorG, box->ColorG, 8);
+        ColorB = Approach(ColorB, box->ColorB, 8);
+    }
+}
+
+void TWazEl::Draw() const {
+    glPushMatrix();
+    glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+    glTranslatef(float(X), float(Y), 0);
+    glRotatef(float(Angle), 0, 0, 1);
+    DrawShape(Shape, Corners, -1, Size, Size2);
+    glPopMatrix();
+}
+
+TWaz::TWaz(int32_t segmentCount, double x, double y, double vx, double vy, bool roaming)
+    : X(x), Y(y), VX(vx), VY(vy), Roaming(roaming) {
+    TargetX = Random(WorldWidth);
+    TargetY = Random(WorldHeight);
+    // One look for the whole chain.
+    const int32_t shape = Random(4);
+    const double s1 = Random() * 6 + 3;
+    const double s2 = s1 + Random() * 6;
+    const int32_t corners = Random(7) + 3;
+    ColorR = Random();
+    ColorG = Random();
+    ColorB = Random();
+    TargetColorR = Random();
+    TargetColorG = Random();
+    TargetColorB = Random();
+    Segments.reserve(static_cast<size_t>(std::max(segmentCount, 0)));
+    for (int32_t i = 0; i < segmentCount; ++i)
+        Segments.emplace_back(*this, X, Y, 0, 0, ColorR, ColorG, ColorB, shape, s1, s2, corners);
+}
+
+TWaz::~TWaz() {
+    for (const TWazEl& e : Segments) {
+        const double vx = (Random() - 0.5) * 10;
+        const double vy = (Random() - 0.5) * 10;
+        const double alpha = 1 - Random() * 0.1;
+        TParticle::Create(e.Shape, e.X, e.Y, vx, vy, e.ColorR, e.ColorG, e.ColorB, alpha, e.Size,
+                          -1, -1, false, 1, 10);
+    }
+}
+
+TWaz* TWaz::Create(int32_t segmentCount, double x, double y, double vx, double vy,
+                   bool roaming) {
+    return WazList.Add(std::make_unique<TWaz>(segmentCount, x, y, vx, vy, roaming));
+}
+
+TWaz* TWaz::CreateRandom(int32_t segmentCount, bool roaming) {
+    const double vx = Random() - 0.5;
+    const double vy = Random() - 0.5;
+    return Create(segmentCount, WorldWidth / 2, WorldHeight / 2, vx, vy, roaming);
+}
+
+void TWaz::SetHead(double px, double py, double dx, double dy) {
+    X = px;
+    Y = py;
+    VX += dx;
+    // dy counts downward.
+    VY -= dy;
+}
+
+void TWaz::Step() {
+    // Fresh every tick, so the gap between head and first segment varies.
+    const TLink leader{X, Y, Random() * 20 + 5, ColorR, ColorG, ColorB};
+
+    // A fast head makes a stiff chain, a slow one a loose chain.
+    const double v = std::clamp(std::sqrt(VX * VX + VY * VY), 1.0, 10.0);
+    const double k = (11 - v) / 3 + 1.7;
+
+    const size_t n = Segments.size();
+    for (size_t i = n; i-- > 0;) {
+        TWazEl& e = Segments[i];
+        const TLink p = i == 0 ? leader : LinkOf(Segments[i - 1]);
+        const double l = p.Size + e.Size;
+        const double a = AngleOf(p.X - e.X, p.Y - e.Y) * DegToRad;
+        e.VX = (e.VX + std::sin(a) * l) / k;
+        e.VY = (e.VY - std::cos(a) * l) / k;
+    }
+
+    // From the head down: each predecessor is already in place and coloured.
+    for (size_t i = 0; i < n; ++i) {
+        TWazEl& e = Segments[i];
+        const TLink p = i == 0 ? leader : LinkOf(Segments[i - 1]);
+        const double l = p.Size + e.Size;
+        if (Distance(p.X, p.Y, e.X, e.Y) > l) {
+            const double a = AngleOf(p.X - e.X, p.Y - e.Y);
+            e.X = p.X - std::sin(a * DegToRad) * l;
+            e.Y = p.Y + std::cos(a * DegToRad) * l;
+            // Points away from the predecessor: rectangles lie along the chain.
+            e.Angle = a;
+        }
+        e.ColorR = Approach(e.ColorR, p.ColorR, 5);
+        e.ColorG = Approach(e.ColorG, p.ColorG, 5);
+        e.ColorB = Approach(e.ColorB, p.ColorB, 5);
+    }
+
+    for (TWazEl& e : Segments) e.Step();
+
+    if (Roaming) {
+        X += VX;
+        Y += VY;
+        VX += (Random() - 0.5) * 0.2;
+        VY += (Random() - 0.5) * 0.2;
+        if (X < TargetX && VX < 3) VX += 0.2;
+        if (X > TargetX && VX > -3) VX -= 0.2;
+        if (Y < TargetY && VY < 3) VY += 0.2;
+        if (Y > TargetY && VY > -3) VY -= 0.2;
+        // Turned back in, not clamped: the chain may trail outside a while.
+        if (X < 0) VX = std::fabs(VX);
+        if (X > WorldWidth) VX = -std::fabs(VX);
+        if (Y < 0) VY = std::fabs(VY);
+        if (Y > WorldHeight) VY = -std::fabs(VY);
+        if (Random(120) == 0) {
+            TargetX = Random(WorldWidth);
+            TargetY = Random(WorldHeight);
+        }
+    }
+
+    ColorR = Approach(ColorR, TargetColorR, 40);
+    ColorG = Approach(ColorG, TargetColorG, 40);
+    ColorB = Approach(ColorB, TargetColorB, 40);
+    if (Random(90) == 0) {
+        TargetColorR = Random();
+        TargetColorG = Random();
+        TargetColorB = Random();
+    }
+}
+
+void TWaz::Draw() const {
+    for (const TWazEl& e : Segments) e.Draw();
+}
+
+int32_t AllowedWaz() { return RoundInt(EffectAmount[SnakeAmount] * 5 / 100.0); }
+
+void ProcessWaz() {
+    if (EffectOn[SnakeSwitch] && Random(30) == 0 && WazList.Count() < AllowedWaz()) {
+        // The first snake of an empty list is the one the pointer leads.
+        if (WazList.Count() == 0)
+            TWaz::CreateRandom(Random(50) + 30, false);
+        else
+            TWaz::CreateRandom(Random(50) + 20, true);
+    }
+
+    WazList.UpdatePass();
+
+    for (TWaz* snake : WazList)
+        if (!snake->Roaming) snake->SetHead(MouseX, MouseY, MouseDX, MouseDY);
+
+    if (MayPaint(SnakeTool) && Random(8) == 0) {
+        const int32_t count = Random(50) + 20;
+        const double x = MouseX + (Random() - 0.5) * 20;
+        const double y = MouseY + (Random() - 0.5) * 20;
+        const double vx = (Random() - 0.5) + MouseDX / 5;
+        // MouseDY counts downward.
+        const double vy = (Random() - 0.5) - MouseDY / 5;
+        TWaz::Create(count, x, y, vx, vy, true);
+    }
+}
+
+void RenderWaz() {
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    for (const TWaz* snake : WazList) snake->Draw();
+    glDisable(GL_BLEND);
+}
+
+void TrimWaz() {
+    for (int i = AllowedWaz(); i < WazList.Count(); ++i) WazList.Item(i)->Kill();
+}
