@@ -105,6 +105,7 @@ InstanceLock AcquireInstanceLock(const char* runtimeDir, const std::string& fall
 }
 
 bool AnotherCopyRuns(const std::string& display) {
+    if (display.empty()) return false;  // no display: start-up ends with its own message
     const InstanceLock lock = AcquireInstanceLock(std::getenv("XDG_RUNTIME_DIR"), "/tmp", getuid(), display);
     switch (lock.result) {
         case LockResult::Acquired: return false;  // its descriptor stays open until the process ends
