@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MIGOTEK_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries the executable links are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -37,11 +37,14 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian wants a copyright file and a compressed changelog in the package's
 # documentation folder; gzip -n keeps the package reproducible.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.6 ${CMAKE_BINARY_DIR}/debian-doc/migotek.6 COPYONLY)
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz
-  COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian
-  DEPENDS ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian)
-add_custom_target(debian-doc ALL DEPENDS ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz)
+set(DOC_GZ ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian-doc/migotek.6.gz)
+add_custom_command(OUTPUT ${DOC_GZ}
+  COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian ${CMAKE_BINARY_DIR}/debian-doc/migotek.6
+  DEPENDS ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian ${CMAKE_BINARY_DIR}/debian-doc/migotek.6)
+add_custom_target(debian-doc ALL DEPENDS ${DOC_GZ})
+install(FILES ${CMAKE_BINARY_DIR}/debian-doc/migotek.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

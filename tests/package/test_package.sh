@@ -24,7 +24,7 @@ for lib in libc6 libsdl2-2.0-0 libstdc++6; do
 done
 
 # Errors fail the test; warnings are shown.
-lintian --no-tag-display-limit "$deb" >"$out/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
 if grep -q '^E:' "$out/lintian.txt"; then fail "lintian found errors"; fi
 
