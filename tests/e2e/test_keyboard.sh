@@ -25,10 +25,10 @@ wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 under the keyboard grab gave exit code $EXIT_CODE"
 
 # The X server handles key events in order: once this one has arrived,
-# everything sent while the toy ran has been delivered too.
-key Escape
-wait_until 10 "Escape after the toy ended" grep -q 'press Escape' "$keys"
-escaped=$(tail -n +"$((before + 1))" "$keys")
+# everything sent while the toy ran has been delivered too. Sent until it
+# arrives: the focus comes back to the desktop a moment after the window goes.
+wait_until 10 "Escape after the toy ended" bash -c "xdotool key Escape; grep -q 'press Escape' '$keys'"
+escaped=$(tail -n +"$((before + 1))" "$keys" | sort -u)
 echo "received after the baseline:"; echo "$escaped"
 [ "$escaped" = "press Escape" ] || fail "keys escaped the toy: $escaped"
 echo "ok"
