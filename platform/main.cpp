@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/SdlInput.h"
+#include "platform/posix/DataFolder.h"
+#include "platform/posix/SingleInstance.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
 #include "shell/TickSource.h"
@@ -110,9 +112,11 @@ void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
 int main(int, char**) {
     TakeSignals();
     MessageBoxHook = ShowBox;
+    // A child double-clicking the launcher again brings nothing new up.
+    if (AnotherCopyRuns(DisplayName())) return 0;
     if (char* base = SDL_GetBasePath()) {
-        // The pictures are found in dane/ beside the program.
-        if (chdir(base) != 0) std::perror("chdir");
+        // The pictures are found in dane/ beside the program, or where it is installed.
+        if (chdir(DataFolder(base).c_str()) != 0) std::perror("chdir");
         SDL_free(base);
     }
     if (SDL_Init(SDL_INIT_TIMER) != 0 || !ConnectToDisplay()) {
@@ -142,6 +146,11 @@ int main(int, char**) {
         if (Window) break;
     }
     if (!Window) StartupFailure("Cant't Find A Suitable PixelFormat.");
+    // A small child's keys stay inside the toy while it is in front (SDL holds
+    // the grab only with the focus); Alt+F4 below still ends it.
+    SDL_SetWindowKeyboardGrab(Window, SDL_TRUE);
+    // No screensaver or blanking during play, whatever SDL_VIDEO_ALLOW_SCREENSAVER says.
+    SDL_DisableScreenSaver();
     SDL_GLContext context = SDL_GL_CreateContext(Window);
     if (!context) StartupFailure("Can't Create A GL Rendering Context.");
     if (SDL_GL_MakeCurrent(Window, context) != 0) StartupFailure("Can't activate GLRC.");

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, checks it as Debian's tools
+# do (dpkg-shlibdeps found the libraries, lintian shows no errors), installs
+# it into a temporary root and validates what it installed: the desktop
+# entry, the AppStream metainfo, the icon and the pictures. Leaves the
+# unpacked root in $PACKAGE_OUT/root for the end-to-end test that starts it.
+# Needs MIGOTEK_BUILD_DIR and PACKAGE_OUT (CTest sets them).
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+out=${PACKAGE_OUT:?}
+rm -rf "$out"
+mkdir -p "$out"
+cpack --config "$MIGOTEK_BUILD_DIR/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$out/cpack.log")"
+debs=("$out"/migotek_*.deb)
+[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in $out"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libc6 libsdl2-2.0-0 libstdc++6; do
+  grep -q "$lib" <<<"$depends" || fail "dpkg-shlibdeps did not find $lib"
+done
+
+# Errors fail the test; warnings are shown.
+lintian --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
+cat "$out/lintian.txt"
+if grep -q '^E:' "$out/lintian.txt"; then fail "lintian found errors"; fi
+
+root="$out/root"
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/migotek usr/share/applications/org.migotek.Migotek.desktop \
+         usr/share/metainfo/org.migotek.Migotek.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/org.migotek.Migotek.svg \
+         usr/share/doc/migotek/copyright usr/share/doc/migotek/changelog.Debian.gz; do
+  [ -f "$root/$f" ] || fail "the package lacks $f"
+done
+for tga in "$MIGOTEK_SOURCE_DIR"/dane/*.tga; do
+  cmp -s "$tga" "$root/usr/share/migotek/dane/$(basename "$tga")" || fail "picture $(basename "$tga") missing or different"
+done
+desktop-file-validate "$root/usr/share/applications/org.migotek.Migotek.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.migotek.Migotek.metainfo.xml"
+grep -qx 'Icon=org.migotek.Migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry names another icon"
+grep -qx 'Exec=migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry runs something else"
+echo "ok"
