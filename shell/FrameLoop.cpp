@@ -5,6 +5,7 @@
 #include "creatures/UnitRybki.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -26,6 +27,7 @@ void ProcessAll() {
     ProcessButtons();
     ProcessZnaki();
     ProcessPestki();
+    ProcessKulki();
     ProcessRybki();
     TitleCountdown();
 }
@@ -42,6 +44,7 @@ void RenderAll() {
     SetupScene();
     DrawBackground();
     RenderPestki();
+    RenderKulki();
     RenderRybki();
     RenderButtons();
     RenderParticles();

@@ -2,6 +2,7 @@
 
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -19,10 +20,11 @@ float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
 TObjectList<TParticle> ParticlesList;
 TObjectList<TPestka> PestkiList;
-// Defined after the particles: destroyed first at exit, its fish still have a
-// list to throw their bursts into.
+// Defined after the particles: destroyed first at exit, their fish and balls
+// still have a list to throw their bursts into.
 TObjectList<TRybka> RybkiList;
 TObjectList<TZnak> ZnakiList;
+TObjectList<TKulka> KulkiList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
 // still find the lists of the objects that hold boxes.
 TObjectList<TButtonBox> ButtonsList;
@@ -33,6 +35,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     RybkiList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();
+    KulkiList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
 

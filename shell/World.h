@@ -6,6 +6,7 @@
 #include "shell/ObjectList.h"
 
 class TButtonBox;
+class TKulka;
 class TParticle;
 class TPestka;
 class TRybka;
@@ -41,6 +42,8 @@ extern TObjectList<TParticle> ParticlesList;
 extern TObjectList<TButtonBox> ButtonsList;
 // Written by ProcessPestki; fish and worms mark seeds eaten.
 extern TObjectList<TPestka> PestkiList;
+// Written by ProcessKulki and by the panel's ball switch-off and trim.
+extern TObjectList<TKulka> KulkiList;
 // Written by ProcessRybki and by the panel's fish switch-off and trim.
 extern TObjectList<TRybka> RybkiList;
 // Written by ProcessZnaki and by the panel's letter switch-off and trim.

@@ -10,6 +10,7 @@
 
 #include "creatures/UnitRybki.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -180,6 +181,10 @@ std::string WorldDigest() {
     for (const TZnak* z : ZnakiList)
         out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
             << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
+    out << '\n';
+    places("kulki", KulkiList);
+    out << "kulki turn";
+    for (const TKulka* b : KulkiList) out << ' ' << b->Angle << ',' << b->Spin << ',' << b->Dead;
     out << '\n';
     return out.str();
 }
