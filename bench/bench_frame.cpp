@@ -228,6 +228,13 @@ void BM_ProcessTick_Balls(benchmark::State& state) {
     state.counters["contacts"] = BallContacts();
 }
 
+// The same piles through the plain loop that looks at every pair.
+void BM_ProcessKulki_AllPairs(benchmark::State& state) {
+    BallWorld(int(state.range(0)));
+    for (auto _ : state) ProcessKulki(TBallSearch::AllPairs);
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -244,6 +251,7 @@ BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Balls)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessKulki_AllPairs)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();

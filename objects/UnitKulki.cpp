@@ -139,6 +139,9 @@ public:
         for (int32_t r = r0; r <= r1; ++r)
             for (int32_t c = c0; c <= c1; ++c)
                 for (TKulka* b : cells_[size_t(CellIndex(c, r))]) {
+                    // Clearly apart: no square root. The rest take the exact test.
+                    const double dx = b->X - a.X, dy = b->Y - a.Y, reachB = a.Size + b->Size;
+                    if (dx * dx + dy * dy > reachB * reachB * 1.0000001) continue;
                     double d;
                     if (b != &a && Touches(a, *b, d)) contacts_.push_back({b->order_, b, d});
                 }
