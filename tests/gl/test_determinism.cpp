@@ -84,10 +84,11 @@ std::string Road() {
         s.Then(3, std::string("key down ") + key).Then(1, std::string("key up ") + key);
     s.Then(1, "digest");
     // To the top-left corner, over to item 9 (x 626): balls on, then their
-    // tool; a stroke of balls that fall and pile up.
+    // tool; pressed there, so that no drifting box is grabbed, and drawn
+    // down into the field: a stroke of balls that fall and pile up.
     s.Then(2, "move -1000 -1000").Then(1, "move 313 0").Then(30, "move 0 0");
     s.Click("right").Click("left");
-    s.Then(2, "move 0 100").Drag("left", 120, 1, 0).Then(200, "digest");
+    s.Drag("left", 120, 0, 1).Then(200, "digest");
     return s.Text();
 }
 
