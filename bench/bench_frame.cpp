@@ -11,12 +11,14 @@
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
 #include "shell/InputSource.h"
+#include "shell/MathHelpers.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/Unit1.h"
@@ -210,6 +212,30 @@ void WazWorld() {
     for (int i = 0; i < 60; ++i) ProcessTick();
 }
 
+// Only balls, dropped along the floor and left to settle into a pile, in the
+// real 1920 x 1080 playfield (800 x 450). Thousands of balls cannot all lie
+// on the floor: they fill the field, each touching dozens of others.
+void BallWorld(int balls) {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    for (int i = 0; i < balls; ++i) {
+        const double x = Random() * WorldWidth;
+        const double y = Random() * 60 + 40;
+        TKulka::Create(x, y, 0, 0);
+    }
+    for (int i = 0; i < 300; ++i) ProcessTick();
+}
+
+// Touching pairs, counted once, as the world stands.
+int BallContacts() {
+    int n = 0;
+    for (const TKulka* a : KulkiList)
+        for (const TKulka* b : KulkiList)
+            n += a < b && Distance(a->X, a->Y, b->X, b->Y) <= a->Size + b->Size;
+    return n;
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
@@ -221,6 +247,7 @@ void ReportLoad(benchmark::State& state) {
     int segments = 0;
     for (const TWaz* w : WazList) segments += int(w->Segments.size());
     state.counters["segments"] = segments;
+    state.counters["balls"] = KulkiList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -281,6 +308,20 @@ void BM_ProcessTick_Waz(benchmark::State& state) {
     ReportLoad(state);
 }
 
+void BM_ProcessTick_Balls(benchmark::State& state) {
+    BallWorld(int(state.range(0)));
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+    state.counters["contacts"] = BallContacts();
+}
+
+// The same piles through the plain loop that looks at every pair.
+void BM_ProcessKulki_AllPairs(benchmark::State& state) {
+    BallWorld(int(state.range(0)));
+    for (auto _ : state) ProcessKulki(TBallSearch::AllPairs);
+    ReportLoad(state);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -299,6 +340,8 @@ BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmar
 BENCHMARK(BM_ProcessTick_Waz)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Balls)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessKulki_AllPairs)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 // The driver may draw on threads of its own: only wall time tells the cost.
 BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitZnaki.h"
 #include "shell/World.h"
 
@@ -22,7 +23,7 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 6 worms         */ {5, 6, nullptr, nullptr},
     /* 7 boxes kind 1  */ {1, 7, SwitchOffButtons, TrimButtons},
     /* 8 seeds         */ {-1, -1, nullptr, nullptr},
-    /* 9 balls         */ {6, 9, nullptr, nullptr},
+    /* 9 balls         */ {6, 9, [](int32_t) { KulkiList.Clear(); }, [](int32_t) { TrimKulki(); }},
     /* 10 fish         */ {7, 10, [](int32_t) { RybkiList.Clear(); }, [](int32_t) { TrimRybki(); }},
     /* 11 colour       */ {-1, -1, nullptr, nullptr},
 }};

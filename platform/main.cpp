@@ -80,8 +80,11 @@ public:
 // The program ends without freeing its world: destroying the effect lists at
 // exit would run every creature's burst into lists and a generator that may
 // already be gone.
+// Nor does it shut SDL down: tearing down the window can raise an X error
+// for a window already gone, whose default handler exits with 1. The X
+// server drops the window, the grabs and the screensaver suspension when the
+// connection closes.
 [[noreturn]] void EndProgram(int code) {
-    SDL_Quit();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -7,6 +7,7 @@
 #include "creatures/UnitWaz.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -30,6 +31,7 @@ void ProcessAll() {
     ProcessZnaki();
     ProcessMuchy();
     ProcessPestki();
+    ProcessKulki();
     ProcessRybki();
     TitleCountdown();
 }
@@ -47,6 +49,7 @@ void RenderAll() {
     DrawBackground();
     RenderPestki();
     RenderWaz();
+    RenderKulki();
     RenderRybki();
     RenderButtons();
     RenderParticles();

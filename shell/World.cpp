@@ -4,6 +4,7 @@
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -21,11 +22,12 @@ float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
 TObjectList<TParticle> ParticlesList;
 TObjectList<TPestka> PestkiList;
-// Defined after the particles: destroyed first at exit, their creatures still
-// have a list to throw their bursts into.
+// Defined after the particles: destroyed first at exit, their creatures and
+// balls still have a list to throw their bursts into.
 TObjectList<TMucha> MuchyList;
 TObjectList<TRybka> RybkiList;
 TObjectList<TZnak> ZnakiList;
+TObjectList<TKulka> KulkiList;
 // Its snakes throw their bursts too; they read boxes but never keep one.
 TObjectList<TWaz> WazList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
@@ -40,6 +42,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     WazList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();
+    KulkiList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
 

@@ -7,6 +7,7 @@
 
 class TButtonBox;
 class TMucha;
+class TKulka;
 class TParticle;
 class TPestka;
 class TRybka;
@@ -45,6 +46,8 @@ extern TObjectList<TButtonBox> ButtonsList;
 extern TObjectList<TPestka> PestkiList;
 // Written by ProcessMuchy and by the panel's fly switch-off and trim.
 extern TObjectList<TMucha> MuchyList;
+// Written by ProcessKulki and by the panel's ball switch-off and trim.
+extern TObjectList<TKulka> KulkiList;
 // Written by ProcessRybki and by the panel's fish switch-off and trim.
 extern TObjectList<TRybka> RybkiList;
 // Written by ProcessZnaki and by the panel's letter switch-off and trim.

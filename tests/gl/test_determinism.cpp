@@ -89,6 +89,12 @@ std::string Road() {
                             "0x06", "0x07", "0x08", "0x09", "0x0A", "0x0B"})
         s.Then(3, std::string("key down ") + key).Then(1, std::string("key up ") + key);
     s.Then(1, "digest");
+    // To the top-left corner, over to item 9 (x 626): balls on, then their
+    // tool; pressed there, so that no drifting box is grabbed, and drawn
+    // down into the field: a stroke of balls that fall and pile up.
+    s.Then(2, "move -1000 -1000").Then(1, "move 313 0").Then(30, "move 0 0");
+    s.Click("right").Click("left");
+    s.Drag("left", 120, 0, 1).Then(200, "digest");
     return s.Text();
 }
 
@@ -118,8 +124,9 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     const std::vector<std::string> first = Digests(2026, road);
     // The road reached every effect: fish swim, seeds were scattered and
     // then eaten, boxes and snakes came by themselves, letters were painted
-    // and popped, flies were painted and swatted, rain and snow are falling.
-    ASSERT_EQ(first.size(), 6u);
+    // and popped, flies were painted and swatted, rain and snow are falling,
+    // balls were painted.
+    ASSERT_EQ(first.size(), 7u);
     for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]);
     EXPECT_TRUE(EffectOn[0] && EffectOn[1] && EffectOn[3] && EffectOn[7] && EffectOn[8] && EffectOn[9]);
     EXPECT_GT(ListCount(first[1], "waz"), 0);
@@ -135,6 +142,8 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     EXPECT_TRUE(EffectOn[2]);
     EXPECT_GT(ListCount(first[4], "znaki"), 5);
     EXPECT_LT(ListCount(first[5], "znaki"), ListCount(first[4], "znaki"));
+    EXPECT_TRUE(EffectOn[6]);
+    EXPECT_GT(ListCount(first[6], "kulki"), 10);
     EXPECT_GT(ParticlesList.Count(), 50);
 
     EXPECT_EQ(Digests(2026, road), first);

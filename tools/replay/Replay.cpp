@@ -12,6 +12,7 @@
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -198,6 +199,10 @@ std::string WorldDigest() {
             out << ';' << e.X << ',' << e.Y << ',' << e.VX << ',' << e.VY << ',' << e.Angle << ',' << e.ColorR
                 << ',' << e.ColorG << ',' << e.ColorB;
     }
+    out << '\n';
+    places("kulki", KulkiList);
+    out << "kulki turn";
+    for (const TKulka* b : KulkiList) out << ' ' << b->Angle << ',' << b->Spin << ',' << b->Dead;
     out << '\n';
     return out.str();
 }
