@@ -7,11 +7,11 @@
 source "$(dirname "$0")/lib.sh"
 tools=$(dirname "$0")/tools
 HELPER_PIDS=()
-FAKE_LOCK=
+fake=
 cleanup_display() {
   local p
   for p in "${HELPER_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "$FAKE_LOCK" ] && rm -f "$FAKE_LOCK" "/tmp/.X11-unix/X${FAKE_LOCK#/tmp/.X}" 2>/dev/null
+  [ -n "$fake" ] && rm -f "/tmp/.X$fake-lock" "/tmp/.X11-unix/X$fake" 2>/dev/null
   cleanup
 }
 trap cleanup_display EXIT
@@ -41,13 +41,13 @@ start_xvfb
 real=${DISPLAY#:}
 
 # 2. A display that refuses the first connections, then serves.
-fake=
 for n in $(seq $((900 + $$ % 50)) 999); do
   # Claimed the way X servers claim a display, so no Xvfb starting beside
   # this test takes it.
   if (set -C; printf '%10d\n' $$ >"/tmp/.X$n-lock") 2>/dev/null; then
-    if [ -e "/tmp/.X11-unix/X$n" ]; then rm -f "/tmp/.X$n-lock"; continue; fi
-    fake=$n; FAKE_LOCK="/tmp/.X$n-lock"; break
+    # A link left behind points nowhere, so look at the name itself too.
+    if [ -e "/tmp/.X11-unix/X$n" ] || [ -L "/tmp/.X11-unix/X$n" ]; then rm -f "/tmp/.X$n-lock"; continue; fi
+    fake=$n; break
   fi
 done
 [ -n "$fake" ] || fail "no free display number"

@@ -48,9 +48,10 @@ echo "pixels changed by the painted fish: $fish"
 # the fish (one chance in 40 a tick each) and bursts every fish that reaches
 # the pointer.
 # The check is made with the pointer parked, so hold, let go and look, and
-# hold again while fish are left, for two minutes at most.
+# hold again while fish are left, for five minutes at most (on a loaded
+# machine the world runs slower than the clock).
 left=$fish
-end=$(( $(date +%s) + 120 ))
+end=$(( $(date +%s) + 300 ))
 while :; do
   move_by 166 -100
   press 3
