@@ -16,8 +16,11 @@
 #include <random>
 #include <string>
 
+#include "creatures/UnitMuchy.h"
 #include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
@@ -161,6 +164,16 @@ void CheckWorld() {
     RequireFinite(RybkiList, "fish");
     RequireFinite(ButtonsList, "box");
     RequireFinite(ZnakiList, "letter");
+    RequireFinite(MuchyList, "fly");
+    RequireFinite(KulkiList, "ball");
+    RequireFinite(WazList, "snake head");
+    for (int i = 0; i < WazList.Count(); ++i) {
+        const TWaz* w = WazList.Item(i);
+        for (const TWazEl& e : w->Segments) {
+            Require(&e.Owner == w, "a snake's segment belongs to another snake");
+            Require(Finite(e.X, e.Y, e.VX, e.VY), "a snake's segment is not finite");
+        }
+    }
     for (int i = 0; i < ZnakiList.Count(); ++i) {
         const TZnak* z = ZnakiList.Item(i);
         Require(z->BurstTimer >= 0 && z->BurstTimer <= 40, "a letter's burst timer is out of 0..40");
@@ -191,8 +204,11 @@ long ResidentKiB() {
 }
 
 size_t ObjectCount() {
+    size_t segments = 0;
+    for (const TWaz* w : WazList) segments += w->Segments.size();
     return size_t(ParticlesList.Count()) + size_t(PestkiList.Count()) + size_t(RybkiList.Count()) +
-           size_t(ButtonsList.Count()) + size_t(ZnakiList.Count());
+           size_t(ButtonsList.Count()) + size_t(ZnakiList.Count()) + size_t(MuchyList.Count()) +
+           size_t(KulkiList.Count()) + segments;
 }
 
 int Fail(const std::string& why) {
