@@ -1,6 +1,7 @@
 #include "panel/PanelEffects.h"
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
@@ -20,7 +21,7 @@ const std::array<TItemEffect, 12> ItemEffects = {{
     /* 3 letters       */ {2, 3, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }},
     /* 4 snake         */ {3, 4, [](int32_t) { WazList.Clear(); }, [](int32_t) { TrimWaz(); }},
     /* 5 flies         */ {4, 5, [](int32_t) { MuchyList.Clear(); }, [](int32_t) { TrimMuchy(); }},
-    /* 6 worms         */ {5, 6, nullptr, nullptr},
+    /* 6 worms         */ {5, 6, [](int32_t) { RobakiList.Clear(); }, [](int32_t) { TrimRobaki(); }},
     /* 7 boxes kind 1  */ {1, 7, SwitchOffButtons, TrimButtons},
     /* 8 seeds         */ {-1, -1, nullptr, nullptr},
     /* 9 balls         */ {6, 9, [](int32_t) { KulkiList.Clear(); }, [](int32_t) { TrimKulki(); }},

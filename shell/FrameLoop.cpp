@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "graphics/Scene.h"
@@ -30,6 +31,7 @@ void ProcessAll() {
     ProcessWaz();
     ProcessZnaki();
     ProcessMuchy();
+    ProcessRobaki();
     ProcessPestki();
     ProcessKulki();
     ProcessRybki();
@@ -49,6 +51,7 @@ void RenderAll() {
     DrawBackground();
     RenderPestki();
     RenderWaz();
+    RenderRobaki();
     RenderKulki();
     RenderRybki();
     RenderButtons();

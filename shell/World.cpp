@@ -1,6 +1,7 @@
 #include "shell/World.h"
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
@@ -30,6 +31,9 @@ TObjectList<TZnak> ZnakiList;
 TObjectList<TKulka> KulkiList;
 // Its snakes throw their bursts too; they read boxes but never keep one.
 TObjectList<TWaz> WazList;
+// After the particles for their bursts, before the boxes: a freed box's claim
+// clearer walks it.
+TObjectList<TRobak> RobakiList;
 // Defined last: destroyed first at exit, so that a freed box's claim clearers
 // still find the lists of the objects that hold boxes.
 TObjectList<TButtonBox> ButtonsList;
@@ -40,6 +44,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     MuchyList.Clear();
     RybkiList.Clear();
     WazList.Clear();
+    RobakiList.Clear();
     ButtonsList.Clear();
     ZnakiList.Clear();
     KulkiList.Clear();

@@ -10,6 +10,7 @@ class TMucha;
 class TKulka;
 class TParticle;
 class TPestka;
+class TRobak;
 class TRybka;
 class TZnak;
 class TWaz;
@@ -54,6 +55,8 @@ extern TObjectList<TRybka> RybkiList;
 extern TObjectList<TZnak> ZnakiList;
 // Written by ProcessWaz and by the panel's snake switch-off and trim.
 extern TObjectList<TWaz> WazList;
+// Written by ProcessRobaki and by the panel's worm switch-off and trim.
+extern TObjectList<TRobak> RobakiList;
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied). The pointer's

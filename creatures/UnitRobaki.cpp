@@ -1,0 +1,314 @@
+#include "creatures/UnitRobaki.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "graphics/SpriteCells.h"
+#include "graphics/UnitTex.h"
+#include "objects/PaintRule.h"
+#include "objects/UnitButtons.h"
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
+#include "shell/MathHelpers.h"
+#include "shell/Numeric.h"
+#include "shell/Pointer.h"
+#include "shell/Random.h"
+#include "shell/World.h"
+
+namespace {
+constexpr int32_t WormTool = 6;
+constexpr int32_t WormSwitch = 5;
+constexpr int32_t WormAmount = 6;
+constexpr double FleeDistance = 70;
+constexpr double DegToRad = std::numbers::pi / 180;
+
+const SeedClaimClearer ClearWormSeedClaims([](const TPestka* seed) {
+    for (TRobak* worm : RobakiList)
+        if (worm->Mode == 2 && worm->TargetObject == seed) worm->TargetObject = nullptr;
+});
+
+// A bursting box stays in the list for its shrink: only the worms going to
+// it let go then. Once it is freed, nobody may keep it.
+const BoxClaimClearer ClearWormBoxClaims([](const TButtonBox* box, TBoxLeaving why) {
+    for (TRobak* worm : RobakiList)
+        if (worm->TargetObject == box && (why == TBoxLeaving::Freed || worm->Mode == 1))
+            worm->TargetObject = nullptr;
+});
+
+// By step toward target, not past it.
+double MoveToward(double value, double target, double step) {
+    if (value < target) return std::min(value + step, target);
+    if (value > target) return std::max(value - step, target);
+    return value;
+}
+
+void NewRandomTarget(TRobak& worm) {
+    worm.TargetX = Random(WorldWidth);
+    worm.TargetY = Random(WorldHeight);
+}
+}
+
+TRobak::TRobak(double size, double x, double y) : X(x), Y(y), Size(size) {
+    const TWormKind& kind = WormKinds[static_cast<size_t>(Random(3))];
+    Cell = kind.Cell;
+    HasFeelers = kind.HasFeelers;
+    BigHindLegs = kind.BigHindLegs;
+    Pace = kind.Pace;
+    BodyScale = kind.BodyScale;
+    // Drawn in the order of the fields.
+    TargetX = Random(WorldWidth);
+    TargetY = Random(WorldHeight);
+    Phase = Random() * 1000;
+    Flutter = Random() * 1000;
+    ColorR = 1 - Random() * 0.1;
+    ColorG = 1 - Random() * 0.1;
+    ColorB = 1 - Random() * 0.1;
+}
+
+TRobak::~TRobak() {
+    const int32_t count = RoundInt(Size) + 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const double vx = (Random() - 0.5) * 10;
+        const double vy = (Random() - 0.5) * 10;
+        const double alpha = 1 - Random() * 0.1;
+        const double size = Random() * Size * 0.4 + 0.1;
+        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
+                          1, 10);
+    }
+}
+
+TRobak* TRobak::Create(double size, double x, double y) {
+    return RobakiList.Add(std::make_unique<TRobak>(size, x, y));
+}
+
+TRobak* TRobak::CreateRandom() {
+    const double size = Random(10) + 4;
+    const double x = Random(WorldWidth);
+    const double y = Random(WorldHeight);
+    return Create(size, x, y);
+}
+
+TButtonBox* TRobak::TargetBox() const { return dynamic_cast<TButtonBox*>(TargetObject); }
+
+TPestka* TRobak::TargetSeed() const { return dynamic_cast<TPestka*>(TargetObject); }
+
+void TRobak::Step() {
+    double a = AngleOf(X - TargetX, Y - TargetY);
+    double d = Distance(X, Y, TargetX, TargetY);
+
+    // Nothing clamps a worm: outside the field it only turns back in.
+    if (X < 0) a = 270;
+    if (X > WorldWidth) a = 90;
+    if (Y < 0) a = 0;
+    if (Y > WorldHeight) a = 180;
+
+    const TButtonBox* hideout = Mode == 1 ? TargetBox() : nullptr;
+    if (Distance(X, Y, MouseX, MouseY) < FleeDistance && !(hideout && hideout->Contains(X, Y))) {
+        a = AngleOf(MouseX - X, MouseY - Y);
+        d = 150;
+        if (Random(20) == 0) {
+            NewRandomTarget(*this);
+            if (Mode != 1) {
+                Mode = 1;
+                TargetObject = nullptr;
+            }
+        }
+    }
+
+    double turnRate = 10 - 1.3 * Speed;
+    if (turnRate < 0.3) turnRate = 0.3;
+
+    double bend = 0;
+    if (d >= 1) {
+        bend = AngleDiff(Heading, a) / 80;
+        TurnToward(Heading, a, turnRate);
+    }
+
+    // Only a sharp turn to the left brakes.
+    if (AngleDiff(Heading, a) > 80 && Speed > 3) {
+        Speed -= 0.06;
+        if (Speed < 0) Speed = 0;
+    }
+
+    const double dx = -std::sin(Heading * DegToRad) * Speed;
+    const double dy = std::cos(Heading * DegToRad) * Speed;
+    X += dx;
+    Y += dy;
+
+    double cruise = std::min(d / 50, Size / 12 * Pace);
+    if (cruise < 3) cruise = 3;
+    cruise += Random() - 0.5;
+
+    const double nearBy = Mode == 2 ? 2 : 20;
+    if (d <= nearBy) {
+        if (Speed > 0) Speed = std::max(Speed - 0.1, 0.0);
+    } else if (d <= 30) {
+        Speed = MoveToward(Speed, 0.5, 0.1);
+    } else {
+        Speed = MoveToward(Speed, cruise, 0.1);
+    }
+
+    // The legs swing with the way crawled, or faster in a sharp left turn.
+    bend = std::max(bend, 15 / Size * Speed * 6);
+    Phase += bend;
+    Flutter += Random();
+
+    switch (Mode) {
+    case 0:
+        if (Random(220) == 0) NewRandomTarget(*this);
+        if (Random(200) == 0) {
+            Mode = Random(2) == 0 ? 1 : 2;
+            TargetObject = nullptr;
+        }
+        break;
+    case 1:
+        if (ButtonsList.Count() == 0) {
+            Mode = 0;
+            NewRandomTarget(*this);
+        } else {
+            TButtonBox* box = TargetBox();
+            if (!box || (d > 50 && Random(20) == 0) || box->Dead) {
+                box = ButtonsList.Item(Random(ButtonsList.Count()));
+                TargetObject = box;
+            }
+            if (!box->Contains(X, Y)) {
+                const double tx = box->X + (Random() - 0.5) * box->Size;
+                const double ty = box->Y + (Random() - 0.5) * box->Size;
+                TargetX = tx;
+                TargetY = ty;
+            } else {
+                box->X += 0.1 * dx;
+                box->Y += 0.1 * dy;
+            }
+            if (Random(2000) == 0) {
+                Mode = static_cast<uint8_t>(Random(3));
+                TargetObject = nullptr;
+            }
+        }
+        break;
+    case 2:
+        if (PestkiList.Count() == 0) {
+            Mode = 0;
+            NewRandomTarget(*this);
+        } else if (TPestka* seed = TargetSeed(); !seed) {
+            // May find none; the worm asks again next tick.
+            TargetObject = FindNearestPestka(X, Y);
+        } else if (!seed->Contains(X, Y)) {
+            TargetX = seed->X;
+            TargetY = seed->Y;
+        } else if (Random(30) == 0) {
+            // Clears the target of every worm and fish seeking this seed,
+            // this one too; the worm stays in mode 2.
+            seed->Eat();
+        }
+        break;
+    default:
+        break;
+    }
+
+    const double reach = 1.5 * Size;
+    UnderCursor = X - reach <= MouseX && MouseX <= X + reach && Y - reach <= MouseY &&
+                  MouseY <= Y + reach;
+    if (UnderCursor && RightPressed) Kill();
+}
+
+void TRobak::Draw() const {
+    const double s = Size;
+    const double body = s * BodyScale;
+    glPushMatrix();
+    glTranslatef(float(X), float(Y), 0);
+
+    // The shadow lies down and to the right of the worm.
+    glPushMatrix();
+    glColor4f(0, 0, 0, 0.2f);
+    glTranslatef(float(0.2 * s), float(-0.2 * s), 0);
+    glRotatef(float(Heading), 0, 0, 1);
+    DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, body);
+    glPopMatrix();
+
+    glRotatef(float(Heading), 0, 0, 1);
+    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+    // The right-hand legs mirrored first, then the left-hand ones. The
+    // offsets below are added to radians as they stand: the swing the
+    // pictures were drawn for.
+    for (const double side : {-1.0, 1.0}) {
+        const double p = Phase * DegToRad + 45 * side;
+        glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+
+        glPushMatrix();
+        glScalef(float(side), 1, 1);
+        glTranslatef(float(-0.1 * s), float(0.1 * s), 0);
+        glRotatef(float(25 * std::sin(p) - 45), 0, 0, 1);
+        DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.5 * s, 0, s);
+        glPopMatrix();
+
+        glPushMatrix();
+        glScalef(float(side), 1, 1);
+        glTranslatef(float(-0.1 * s), float(-0.1 * s), 0);
+        glRotatef(float(32 * std::sin(p + 30) + 10), 0, 0, 1);
+        DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.7 * s, 0, s);
+        glPopMatrix();
+
+        glPushMatrix();
+        glScalef(float(side), 1, 1);
+        if (BigHindLegs) {
+            glTranslatef(float(-0.1 * s), float(-0.3 * s), 0);
+            glRotatef(float(15 * std::sin(p + 90) + 60), 0, 0, 1);
+            DrawSpriteCell(WormHindLegCell, SlotIcons, 8, -0.6 * s, 0, s);
+        } else {
+            glTranslatef(float(-0.1 * s), float(-0.2 * s), 0);
+            glRotatef(float(25 * std::sin(p + 90) + 10), 0, 0, 1);
+            DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.6 * s, 0, 0.7 * s);
+        }
+        glPopMatrix();
+
+        if (HasFeelers) {
+            glColor4f(float(ColorR), float(ColorG), float(ColorB), 0.5f);
+            glPushMatrix();
+            glScalef(float(side), 1, 1);
+            glTranslatef(0, float(0.8 * s), 0);
+            const double f = Flutter * DegToRad;
+            glRotatef(float(20 * std::sin(4 * f + 42 * side + 20) * std::cos(13.3 * f + 32 * side) -
+                            70),
+                      0, 0, 1);
+            DrawSpriteCell(WormFeelerCell, SlotIcons, 8, -s, 0, 1.1 * s);
+            glPopMatrix();
+        }
+    }
+
+    // The body on top of the legs.
+    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+    DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, body);
+    glPopMatrix();
+}
+
+int32_t AllowedRobaki() { return RoundInt(EffectAmount[WormAmount] * 20 / 100.0); }
+
+void ProcessRobaki() {
+    if (EffectOn[WormSwitch] && Random(20) == 0 && RobakiList.Count() < AllowedRobaki())
+        TRobak::CreateRandom();
+
+    RobakiList.UpdatePass();
+
+    if (MayPaint(WormTool) && Random(8) == 0) {
+        const double size = Random(10) + 4;
+        const double x = MouseX + (Random() - 0.5) * 20;
+        const double y = MouseY + (Random() - 0.5) * 20;
+        TRobak::Create(size, x, y);
+    }
+}
+
+void RenderRobaki() {
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    for (const TRobak* worm : RobakiList) worm->Draw();
+    glDisable(GL_BLEND);
+}
+
+void TrimRobaki() {
+    for (int i = AllowedRobaki(); i < RobakiList.Count(); ++i) RobakiList.Item(i)->Kill();
+}
