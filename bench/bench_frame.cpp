@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
@@ -45,6 +46,8 @@ constexpr int PaintedFlies = 3000;
 // some 20000 segments in all.
 constexpr int MostSnakes = 100;
 constexpr int PaintedSnakes = 300;
+// The most the worm switch allows (amount 2000).
+constexpr int HeavyWorms = 400;
 
 ScriptedInput Input;
 
@@ -83,6 +86,13 @@ void AddFlies(int count) {
     for (int i = 0; i < count; ++i) TMucha::CreateRandom();
 }
 
+// As many worms as the switch allows, a third in each mode.
+void AddWorms() {
+    EffectOn[5] = true;
+    EffectAmount[6] = 2000;
+    for (int i = 0; i < HeavyWorms; ++i) TRobak::CreateRandom()->Mode = uint8_t(i % 3);
+}
+
 void HeavyWorld() {
     StartWorld();
     TitleTimer = 0;
@@ -103,6 +113,7 @@ void HeavyWorld() {
     EffectOn[4] = true;
     EffectAmount[5] = 2000;
     AddFlies(HeavyFlies);
+    AddWorms();
     TopUpParticles();
     // Let rain and snow reach their steady numbers.
     for (int i = 0; i < 120; ++i) {
@@ -236,6 +247,28 @@ int BallContacts() {
     return n;
 }
 
+// Only worms, as many as the switch allows, with boxes to hide at and seeds
+// to eat, in a 1920 x 1080 playfield set up as the program sets it up.
+void WormsWorld() {
+    SetupViewport(ClientWidth, ClientHeight);
+    StartWorld();
+    TitleTimer = 0;
+    for (int i = 0; i < 10; ++i) {
+        TButtonBox::CreateRandom(0, 0);
+        TButtonBox::CreateRandom(1, 1);
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int32_t leaf = Random(4);
+        const double x = Random() * WorldWidth;
+        const double y = Random() * WorldHeight;
+        TPestka::Create(leaf, x, y, 0, 0, 1, 1, 1, 2);
+    }
+    AddWorms();
+    // The pointer on the field, so that the worms near it flee.
+    MouseX = WorldWidth / 2.0;
+    MouseY = WorldHeight / 2.0;
+}
+
 void ReportLoad(benchmark::State& state) {
     state.counters["particles"] = ParticlesList.Count();
     state.counters["seeds"] = PestkiList.Count();
@@ -248,6 +281,7 @@ void ReportLoad(benchmark::State& state) {
     for (const TWaz* w : WazList) segments += int(w->Segments.size());
     state.counters["segments"] = segments;
     state.counters["balls"] = KulkiList.Count();
+    state.counters["worms"] = RobakiList.Count();
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
@@ -269,6 +303,12 @@ void BM_ProcessTick_Heavy(benchmark::State& state) {
 
 void BM_ProcessTick_Fish(benchmark::State& state) {
     FishWorld();
+    for (auto _ : state) ProcessTick();
+    ReportLoad(state);
+}
+
+void BM_ProcessTick_Worms(benchmark::State& state) {
+    WormsWorld();
     for (auto _ : state) ProcessTick();
     ReportLoad(state);
 }
@@ -338,6 +378,7 @@ BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Waz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessTick_Worms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessTick_Balls)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -352,6 +393,7 @@ BENCHMARK_CAPTURE(BM_RenderFrame, PaintedFlies, PaintedFlyWorld)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Waz, WazWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, Worms, WormsWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

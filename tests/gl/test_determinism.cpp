@@ -56,12 +56,13 @@ std::string Road() {
     s.Then(2, "move -33 0").Click("left");  // x 32, option 0: snow
     // Item 10 (x 692): fish on with the right button, then its tool.
     s.Then(2, "move 330 -23").Click("right").Click("left");
-    // Both box switches on (items 7 and 2), the snakes (item 4, x 284), and
-    // back to x 692.
+    // Both box switches on (items 7 and 2), the snakes (item 4, x 284), the
+    // worms (item 6, x 430), and back to x 692.
     s.Then(2, "move -99 0").Click("right");
     s.Then(2, "move -165 0").Click("right");
     s.Then(2, "move 60 0").Click("right");
-    s.Then(2, "move 204 0");
+    s.Then(2, "move 73 0").Click("right");
+    s.Then(2, "move 131 0");
     s.Then(2, "move -100 120").Drag("left", 90, -2, 0).Then(1, "digest");
     // From (132, 210) up to item 8 (x 560): the seed tool, a stroke of seeds.
     s.Then(2, "move 214 -120").Click("left");
@@ -123,13 +124,15 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
     const std::string road = Road();
     const std::vector<std::string> first = Digests(2026, road);
     // The road reached every effect: fish swim, seeds were scattered and
-    // then eaten, boxes and snakes came by themselves, letters were painted
-    // and popped, flies were painted and swatted, rain and snow are falling,
-    // balls were painted.
+    // then eaten, boxes, snakes and worms came by themselves, letters were
+    // painted and popped, flies were painted and swatted, rain and snow are
+    // falling, balls were painted.
     ASSERT_EQ(first.size(), 7u);
     for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]);
-    EXPECT_TRUE(EffectOn[0] && EffectOn[1] && EffectOn[3] && EffectOn[7] && EffectOn[8] && EffectOn[9]);
+    EXPECT_TRUE(EffectOn[0] && EffectOn[1] && EffectOn[3] && EffectOn[5] && EffectOn[7] && EffectOn[8] &&
+                EffectOn[9]);
     EXPECT_GT(ListCount(first[1], "waz"), 0);
+    EXPECT_GT(ListCount(first[3], "robaki"), 0);
     EXPECT_GT(ListCount(first[3], "boxes"), 0);
     EXPECT_GT(ListCount(first[0], "rybki"), 0);
     EXPECT_GT(ListCount(first[1], "pestki"), 20);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
@@ -173,6 +174,11 @@ std::string WorldDigest() {
     places("particles", ParticlesList);
     places("pestki", PestkiList);
     places("rybki", RybkiList);
+    out << "robaki " << RobakiList.Count();
+    for (const TRobak* w : RobakiList)
+        out << ' ' << w->X << ',' << w->Y << ',' << w->Speed << ',' << w->Heading << ',' << int(w->Mode) << ','
+            << (w->TargetObject != nullptr);
+    out << '\n';
     out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
     for (const TButtonBox* b : ButtonsList)
         out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
