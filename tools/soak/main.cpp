@@ -17,6 +17,7 @@
 #include <string>
 
 #include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
 #include "objects/UnitButtons.h"
@@ -148,6 +149,13 @@ bool InList(const TObjectList<T>& list, const T* item) {
         if (list.Item(i) == item) return true;
     return false;
 }
+// By address only, whatever the object's kind.
+template <class T>
+bool ListedIn(const TObjectList<T>& list, const TObject* o) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (static_cast<const TObject*>(list.Item(i)) == o) return true;
+    return false;
+}
 template <class T>
 void RequireFinite(const TObjectList<T>& list, const char* kind) {
     for (int i = 0; i < list.Count(); ++i) {
@@ -185,6 +193,14 @@ void CheckWorld() {
         const TRybka* f = RybkiList.Item(i);
         Require(!f->TargetSeed || InList(PestkiList, f->TargetSeed), "a fish's target seed is not in the seed list");
     }
+    for (int i = 0; i < RobakiList.Count(); ++i) {
+        const TRobak* w = RobakiList.Item(i);
+        Require(Finite(w->X, w->Y, w->Speed, w->Heading), "worm " + std::to_string(i) + " is not finite");
+        // By address first: a stale target must not be read.
+        const TObject* t = w->TargetObject;
+        Require(!t || ListedIn(ButtonsList, t) || ListedIn(PestkiList, t),
+                "a worm's target is in neither the box nor the seed list");
+    }
     int dragged = 0;
     for (int i = 0; i < ButtonsList.Count(); ++i) dragged += ButtonsList.Item(i)->Dragged ? 1 : 0;
     Require(dragged <= 1, "more than one box dragged");
@@ -208,7 +224,7 @@ size_t ObjectCount() {
     for (const TWaz* w : WazList) segments += w->Segments.size();
     return size_t(ParticlesList.Count()) + size_t(PestkiList.Count()) + size_t(RybkiList.Count()) +
            size_t(ButtonsList.Count()) + size_t(ZnakiList.Count()) + size_t(MuchyList.Count()) +
-           size_t(KulkiList.Count()) + segments;
+           size_t(KulkiList.Count()) + size_t(RobakiList.Count()) + segments;
 }
 
 int Fail(const std::string& why) {
