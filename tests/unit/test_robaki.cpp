@@ -56,12 +56,6 @@ protected:
         MouseX = x;
         MouseY = y;
     }
-    // Ticks the lists that worms meet, in the frame loop's order.
-    static void Process() {
-        ProcessButtons();
-        ProcessRobaki();
-        ProcessPestki();
-    }
 };
 
 TEST_F(RobakiTest, CreateCopiesAKindAndStartsEveryFieldInItsRange) {
@@ -513,10 +507,8 @@ TEST_F(RobakiTest, TheBurstThrowsSizePlusOneParticlesInTheWormsColour) {
 }
 
 TEST_F(RobakiTest, AHeldRightButtonBurstsOnlyTheWormUnderThePress) {
-    TRobak* first = WormAt(200, 200);
+    WormAt(200, 200);
     TRobak* second = WormAt(260, 200);
-    // Frightened, both would crawl off: keep them still.
-    first->Pace = second->Pace = 0;
     Input.Move(100, -100);  // (200, 200)
     Tick();
     Input.Button(1, true);
