@@ -19,54 +19,15 @@
 #include "shell/World.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/ReplayFixture.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
 
 namespace {
 
-constexpr int32_t W = 800, H = 450;  // one world unit is one pixel
-
-class BoxRoadTest : public GlTest {
+class BoxRoadTest : public ReplayTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        std::filesystem::create_directories(OutDir);
-        replay_ = std::make_unique<Replay>(4242, W, H);
-    }
-    void TearDown() override {
-        replay_.reset();
-        GlTest::TearDown();
-    }
-
-    // Runs the next part of the script; ticks go on from where the last one
-    // ended.
-    void Play(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<ReplayCommand> commands;
-        std::string error;
-        ASSERT_TRUE(ParseReplayScript(in, commands, error)) << error;
-        ASSERT_TRUE(replay_->Run(
-            commands,
-            [&](const std::string& name, const std::vector<uint8_t>& rgba) {
-                shots_[name] = rgba;
-                return WritePng(OutDir + "/" + name + ".png", rgba, W, H);
-            },
-            [](const std::string&) {}, error))
-            << error;
-    }
-    // A move in mouse counts that brings the pointer to about (x, y).
-    static std::string MoveTo(double x, double y) {
-        std::ostringstream s;
-        s << "move " << RoundInt((x - MouseX) / 2) << " " << RoundInt((MouseY - y) / 2) << "\n";
-        return s.str();
-    }
-    int32_t Ticks() const { return replay_->TicksDone(); }
-    std::string Next(int32_t after = 1) const { return "tick " + std::to_string(Ticks() + after) + "\n"; }
-    // A click on a panel item's icon: up to the top edge, wait for the panel.
-    void ClickItem(int32_t item, const char* button) {
-        Play(Next() + MoveTo(66 * item + 33, 440) + "run 30\ndown " + button + "\n" + Next(33) +
-             "up " + button + "\nrun 2\n");
-    }
+    BoxRoadTest() : ReplayTest(4242, "box-road") {}
     // Held left button, to and fro along x for 2 x half ticks.
     void Stroke(int32_t half) {
         std::string s = Next() + "down left\n";
@@ -79,14 +40,6 @@ protected:
         for (const TButtonBox* b : ButtonsList) n += b->Kind == kind && (!intact || b->BurstTimer == 0);
         return n;
     }
-    int Changed(const std::string& a, const std::string& b, int32_t x0, int32_t x1, int32_t y0,
-                int32_t y1) const {
-        return ChangedPixels(shots_.at(a), shots_.at(b), W, H, x0, x1, y0, y1);
-    }
-
-    const std::string OutDir = "box-road";
-    std::unique_ptr<Replay> replay_;
-    std::map<std::string, std::vector<uint8_t>> shots_;
 };
 
 TEST_F(BoxRoadTest, PaintDragThrowPopAndSwitch) {

@@ -18,58 +18,20 @@
 #include "shell/World.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/ReplayFixture.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
 
 namespace {
 
-constexpr int32_t W = 800, H = 450;  // one world unit is one pixel
-
-class FlySwatTest : public GlTest {
+class FlySwatTest : public ReplayTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        std::filesystem::create_directories(OutDir);
-        replay_ = std::make_unique<Replay>(77, W, H);
-    }
-    void TearDown() override {
-        replay_.reset();
-        GlTest::TearDown();
-    }
-    void Play(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<ReplayCommand> commands;
-        std::string error;
-        ASSERT_TRUE(ParseReplayScript(in, commands, error)) << error;
-        ASSERT_TRUE(replay_->Run(
-            commands,
-            [&](const std::string& name, const std::vector<uint8_t>& rgba) {
-                shots_[name] = rgba;
-                return WritePng(OutDir + "/" + name + ".png", rgba, W, H);
-            },
-            [](const std::string&) {}, error))
-            << error;
-    }
-    static std::string MoveTo(double x, double y) {
-        std::ostringstream s;
-        s << "move " << RoundInt((x - MouseX) / 2) << " " << RoundInt((MouseY - y) / 2) << "\n";
-        return s.str();
-    }
-    int32_t Ticks() const { return replay_->TicksDone(); }
-    static std::string At(int32_t tick) { return "tick " + std::to_string(tick) + "\n"; }
-    int Changed(const std::string& a, const std::string& b, int32_t x0, int32_t x1, int32_t y0,
-                int32_t y1) const {
-        return ChangedPixels(shots_.at(a), shots_.at(b), W, H, x0, x1, y0, y1);
-    }
+    FlySwatTest() : ReplayTest(77, "fly-swat") {}
     static double MeanDistance(double x, double y) {
         double sum = 0;
         for (const TMucha* f : MuchyList) sum += std::hypot(f->X - x, f->Y - y);
         return MuchyList.Count() ? sum / MuchyList.Count() : 0;
     }
-
-    const std::string OutDir = "fly-swat";
-    std::unique_ptr<Replay> replay_;
-    std::map<std::string, std::vector<uint8_t>> shots_;
 };
 
 TEST_F(FlySwatTest, PaintFliesThenHoldTheRightButtonStillUntilAllAreSwatted) {

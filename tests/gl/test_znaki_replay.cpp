@@ -19,46 +19,15 @@
 #include "shell/World.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/ReplayFixture.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
 
 namespace {
 
-constexpr int32_t W = 800, H = 450;
-
-class LetterRoadTest : public GlTest {
+class LetterRoadTest : public ReplayTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        std::filesystem::create_directories(OutDir);
-        replay_ = std::make_unique<Replay>(77, W, H);
-    }
-    void TearDown() override {
-        replay_.reset();
-        GlTest::TearDown();
-    }
-
-    void Play(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<ReplayCommand> commands;
-        std::string error;
-        ASSERT_TRUE(ParseReplayScript(in, commands, error)) << error;
-        ASSERT_TRUE(replay_->Run(
-            commands,
-            [&](const std::string& name, const std::vector<uint8_t>& rgba) {
-                shots_[name] = rgba;
-                return WritePng(OutDir + "/" + name + ".png", rgba, W, H);
-            },
-            [](const std::string&) {}, error))
-            << error;
-    }
-    static std::string MoveTo(double x, double y) {
-        std::ostringstream s;
-        s << "move " << RoundInt((x - MouseX) / 2) << " " << RoundInt((MouseY - y) / 2) << "\n";
-        return s.str();
-    }
-    int32_t Ticks() const { return replay_->TicksDone(); }
-    static std::string At(int32_t tick) { return "tick " + std::to_string(tick) + "\n"; }
+    LetterRoadTest() : ReplayTest(77, "letter-road") {}
     static int32_t KeyOf(char c) {
         for (const TKeyRow& row : KeyTable)
             if (!row.NeedsAltGr && !row.NeedsShift && row.Character == static_cast<uint8_t>(c)) return row.Code;
@@ -75,10 +44,6 @@ protected:
         return ChangedPixels(shots_.at(a), shots_.at(b), W, H, lo(x - r), std::min(W, TruncInt(x + r)), lo(y - r),
                              std::min(H, TruncInt(y + r)));
     }
-
-    const std::string OutDir = "letter-road";
-    std::unique_ptr<Replay> replay_;
-    std::map<std::string, std::vector<uint8_t>> shots_;
 };
 
 TEST_F(LetterRoadTest, PaintGrowAndPopWithTheirKeys) {
