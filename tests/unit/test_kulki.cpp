@@ -15,6 +15,7 @@
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/World.h"
+#include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -389,26 +390,7 @@ TEST_F(KulkiTest, TheToolThrowsBallsWithAFifthOfThePointersMovement) {
 }
 
 TEST_F(KulkiTest, PaintingMakesNoDrawAtAllWhenTheRuleSaysNo) {
-    struct Case {
-        bool left, dragged, overPanel;
-        int32_t tool;
-    };
-    const Case cases[] = {
-        {false, false, false, 9}, {true, true, false, 9}, {true, false, true, 9},
-        {true, false, false, 8},
-    };
-    for (const Case& c : cases) {
-        LeftDown = c.left;
-        BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
-        CurrentTool = c.tool;
-        RandomSeed(77);
-        for (int t = 0; t < 100; ++t) ProcessKulki();
-        EXPECT_EQ(KulkiList.Count(), 0);
-        const double next = Random();
-        RandomSeed(77);
-        EXPECT_EQ(next, Random()) << "a draw was made";
-    }
+    ExpectNoPaintingWhenTheRuleSaysNo(9, 8, [] { ProcessKulki(); }, [] { return KulkiList.Count(); });
 }
 
 bool Finite(const TKulka& b) {

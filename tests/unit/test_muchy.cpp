@@ -14,6 +14,7 @@
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/World.h"
+#include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -454,26 +455,7 @@ TEST_F(MuchyTest, SwitchingFliesOffBurstsEveryFlyPaintedOrNot) {
 }
 
 TEST_F(MuchyTest, PaintingMakesNoDrawAtAllWhenTheRuleSaysNo) {
-    struct Case {
-        bool left, dragged, overPanel;
-        int32_t tool;
-    };
-    const Case cases[] = {
-        {false, false, false, 5}, {true, true, false, 5}, {true, false, true, 5},
-        {true, false, false, 6},
-    };
-    for (const Case& c : cases) {
-        LeftDown = c.left;
-        BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
-        CurrentTool = c.tool;
-        RandomSeed(77);
-        for (int t = 0; t < 100; ++t) ProcessMuchy();
-        EXPECT_EQ(MuchyList.Count(), 0);
-        const double next = Random();
-        RandomSeed(77);
-        EXPECT_EQ(next, Random()) << "a draw was made";
-    }
+    ExpectNoPaintingWhenTheRuleSaysNo(5, 6, ProcessMuchy, [] { return MuchyList.Count(); });
 }
 
 TEST_F(MuchyTest, PaintedFliesAreThrownAlongThePointerIgnoringSwitchAndLimit) {

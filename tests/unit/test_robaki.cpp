@@ -18,6 +18,7 @@
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/World.h"
+#include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -602,26 +603,7 @@ TEST_F(RobakiTest, SwitchingWormsOffBurstsEveryWormPaintedOrNot) {
 }
 
 TEST_F(RobakiTest, PaintingMakesNoDrawAtAllWhenTheRuleSaysNo) {
-    struct Case {
-        bool left, dragged, overPanel;
-        int32_t tool;
-    };
-    const Case cases[] = {
-        {false, false, false, 6}, {true, true, false, 6}, {true, false, true, 6},
-        {true, false, false, 5},
-    };
-    for (const Case& c : cases) {
-        LeftDown = c.left;
-        BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
-        CurrentTool = c.tool;
-        RandomSeed(77);
-        for (int t = 0; t < 100; ++t) ProcessRobaki();
-        EXPECT_EQ(RobakiList.Count(), 0);
-        const double next = Random();
-        RandomSeed(77);
-        EXPECT_EQ(next, Random()) << "a draw was made";
-    }
+    ExpectNoPaintingWhenTheRuleSaysNo(6, 5, ProcessRobaki, [] { return RobakiList.Count(); });
 }
 
 TEST_F(RobakiTest, TheWormToolPaintsAboutOneTickInEightNearThePointer) {

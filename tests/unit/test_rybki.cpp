@@ -17,6 +17,7 @@
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/World.h"
+#include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -583,26 +584,7 @@ TEST_F(RybkiTest, SwitchingFishOffBurstsEveryFishPaintedOrNot) {
 }
 
 TEST_F(RybkiTest, PaintingMakesNoDrawAtAllWhenTheRuleSaysNo) {
-    struct Case {
-        bool left, dragged, overPanel;
-        int32_t tool;
-    };
-    const Case cases[] = {
-        {false, false, false, 10}, {true, true, false, 10}, {true, false, true, 10},
-        {true, false, false, 8},
-    };
-    for (const Case& c : cases) {
-        LeftDown = c.left;
-        BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
-        CurrentTool = c.tool;
-        RandomSeed(77);
-        for (int t = 0; t < 100; ++t) ProcessRybki();
-        EXPECT_EQ(RybkiList.Count(), 0);
-        const double next = Random();
-        RandomSeed(77);
-        EXPECT_EQ(next, Random()) << "a draw was made";
-    }
+    ExpectNoPaintingWhenTheRuleSaysNo(10, 8, ProcessRybki, [] { return RybkiList.Count(); });
 }
 
 TEST_F(RybkiTest, PaintedFishSetOffAlongThePointerAtFifteenAtMost) {
