@@ -22,6 +22,8 @@ struct TPanelState {
     int32_t OpenItem = 0;
     std::array<bool, 12> ItemOn{};
     std::array<std::array<bool, 10>, 12> OptionOn{};
+
+    bool operator==(const TPanelState&) const = default;
 };
 
 // Written by ResetPanelState, UpdatePanel and ApplyPanelActions; read by the

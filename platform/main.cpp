@@ -166,7 +166,7 @@ int main(int, char**) {
     Inp = &input;
     SdlClock clock;
     TickSource ticks(clock);
-    ticks.OnRender = RenderFrame;
+    ticks.OnRender = RenderChangedFrame;
     ticks.OnProcess = ProcessTick;
 
     SetupViewport(ClientWidth, ClientHeight);
@@ -199,9 +199,13 @@ int main(int, char**) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             UseDrawableSize();
                             SetupViewport(ClientWidth, ClientHeight);
+                            ForgetDrawnFrame();
                             ticks.RequestFrame();
                             break;
-                        case SDL_WINDOWEVENT_EXPOSED: ticks.RequestFrame(); break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            ForgetDrawnFrame();
+                            ticks.RequestFrame();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: TakeMouse(input, ticks, true); break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: TakeMouse(input, ticks, false); break;
                         default: break;

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <array>
+#include <optional>
+
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
@@ -69,3 +72,53 @@ void RenderFrame() {
     RenderAll();
     SwapBuffersHook();
 }
+
+namespace {
+// Everything an empty world's picture is drawn from.
+struct TStillPicture {
+    int32_t clientWidth, clientHeight, worldWidth, worldHeight;
+    std::array<float, 3> top, bottom;
+    int32_t tool, titleTimer;
+    float mouseX, mouseY;
+    TPanelState panel;
+
+    bool operator==(const TStillPicture&) const = default;
+};
+
+TStillPicture StillPicture() {
+    // Drawn in single precision: doubles that round to the same float draw the
+    // same picture. The panel's slide ends in a cycle between two neighbouring
+    // doubles, which would otherwise redraw forever.
+    TPanelState panel = PanelState;
+    panel.PanelSlide = float(panel.PanelSlide);
+    return {ClientWidth,
+            ClientHeight,
+            WorldWidth,
+            WorldHeight,
+            {PaintColor[0], PaintColor[1], PaintColor[2]},
+            {PaintColorDark[0], PaintColorDark[1], PaintColorDark[2]},
+            CurrentTool,
+            TitleTimer,
+            float(MouseX),
+            float(MouseY),
+            panel};
+}
+
+// The window's own state, not the world's: what its last frame showed, while
+// that frame showed an empty world.
+std::optional<TStillPicture> DrawnStill;
+}  // namespace
+
+void RenderChangedFrame() {
+    if (WorldIsEmpty()) {
+        if (DrawnStill == StillPicture()) return;
+        RenderFrame();
+        // Taken after drawing: the scene set-up makes the world follow the window.
+        DrawnStill = StillPicture();
+    } else {
+        RenderFrame();
+        DrawnStill.reset();
+    }
+}
+
+void ForgetDrawnFrame() { DrawnStill.reset(); }

@@ -8,3 +8,10 @@ void TitleCountdown();
 // world size, which follows the window.
 void RenderFrame();
 void RenderAll();
+// The window's frame. An empty world's picture is made only of the pointer,
+// the panel, the title, the colours and the size: while none of them has
+// changed since the last frame drawn, drawing again would show the same
+// picture, so nothing is drawn.
+void RenderChangedFrame();
+// The window lost its picture (exposed, resized): the next changed frame draws.
+void ForgetDrawnFrame();

@@ -40,7 +40,8 @@ TObjectList<TButtonBox> ButtonsList;
 
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     // Creatures go before the particles: freeing one throws its burst.
-    // (Effect lists are emptied here as each kind joins the world.)
+    // (Effect lists are emptied here as each kind joins the world; WorldIsEmpty
+    // below checks the same lists.)
     MuchyList.Clear();
     RybkiList.Clear();
     WazList.Clear();
@@ -67,4 +68,10 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     ResetPanelState();
     TitleTimer = 1000;
     CurrentTool = 0;
+}
+
+bool WorldIsEmpty() {
+    return MuchyList.Count() == 0 && RybkiList.Count() == 0 && WazList.Count() == 0 &&
+           RobakiList.Count() == 0 && ButtonsList.Count() == 0 && ZnakiList.Count() == 0 &&
+           KulkiList.Count() == 0 && PestkiList.Count() == 0 && ParticlesList.Count() == 0;
 }

@@ -63,3 +63,5 @@ extern TObjectList<TRobak> RobakiList;
 // raw sums start at half the window's size. Start-up calls it once; tests and
 // the replay tool call it to begin afresh.
 void ResetWorld(int32_t windowWidth, int32_t windowHeight);
+// Whether every list ResetWorld empties is empty.
+bool WorldIsEmpty();
