@@ -2,6 +2,9 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -68,9 +71,41 @@ bool AllocatePixels(TgaImage& image, uint64_t imageSize) {
     return true;
 }
 
+// Reads a stream through a buffer of its own: a run-length picture is read a
+// pixel at a time, and a locked fread for each pixel was most of the time the
+// program took to load its pictures.
+class PacketReader {
+public:
+    explicit PacketReader(std::FILE* file) : file_(file) {}
+
+    // All n bytes, or false at the end of the stream.
+    bool Read(uint8_t* out, size_t n) {
+        while (n > 0) {
+            if (pos_ == len_) {
+                len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+                pos_ = 0;
+                if (len_ == 0) return false;
+            }
+            const size_t take = std::min(n, len_ - pos_);
+            std::memcpy(out, buffer_.data() + pos_, take);
+            pos_ += take;
+            out += take;
+            n -= take;
+        }
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    // On the stack: the reader allocates nothing that the file did not justify.
+    std::array<uint8_t, 4096> buffer_;
+    size_t pos_ = 0, len_ = 0;
+};
+
 // Decodes run-length packets into pixels, or only walks them when pixels is
 // null.
 bool DecodeRle(std::FILE* file, size_t bpp, uint64_t pixelCount, uint8_t* pixels) {
+    PacketReader reader(file);
     uint8_t color[4] = {};
     uint64_t currentPixel = 0;
     size_t currentByte = 0;
@@ -91,20 +126,20 @@ bool DecodeRle(std::FILE* file, size_t bpp, uint64_t pixelCount, uint8_t* pixels
     };
     while (currentPixel < pixelCount) {
         uint8_t header;
-        if (std::fread(&header, 1, 1, file) != 1) {
+        if (!reader.Read(&header, 1)) {
             Error("Could not read RLE header");
             return false;
         }
         if (header < 128) {
             for (int i = 0; i <= header; ++i) {
-                if (std::fread(color, 1, bpp, file) != bpp) {
+                if (!reader.Read(color, bpp)) {
                     Error("Could not read image data");
                     return false;
                 }
                 if (!store()) return false;
             }
         } else {
-            if (std::fread(color, 1, bpp, file) != bpp) {
+            if (!reader.Read(color, bpp)) {
                 Error("Could not read from file");
                 return false;
             }
