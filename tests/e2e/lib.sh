@@ -146,3 +146,39 @@ near() {
     [ "$d" -le "$tol" ] || return 1
   done
 }
+
+# The roads below compare shots under the panel, with the program's cursor
+# parked in the bottom-left corner for every one.
+park() { move_by -600 600; }
+# Pixels that differ clearly between two shots, below the panel.
+changed() {
+  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
+  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
+    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
+# Waits for the title to go and the parked playfield to stand still; EMPTY is
+# then the path of a shot of it, named after PREFIX.
+wait_empty_playfield() {
+  local prefix=$1
+  wait_title_gone
+  park
+  still() {
+    local a b
+    a=$(screenshot "$prefix-still-a"); b=$(screenshot "$prefix-still-b")
+    [ "$(changed "$a" "$b")" -eq 0 ]
+  }
+  wait_until 30 "a still playfield" still
+  EMPTY=$(screenshot "$prefix-empty")
+}
+# Left-clicks the panel item DX counts right of the left edge: up to the top
+# edge (clamped) first.
+pick_item() { move_by 0 -300; move_by "$1" 0; click 1; }
+# From the panel down by DX, DY counts, then a slow stroke to the left with
+# the left button held; the cursor is parked after it.
+paint_stroke() {
+  move_by "$1" "$2"
+  press 1
+  for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
+  release 1
+  park
+}

@@ -6,35 +6,13 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_app
 
-# Everything is compared below the panel, with the program's cursor parked in
-# the bottom-left corner for every shot.
-park() { move_by -600 600; }
-changed() {  # pixels that differ clearly between two shots, below the panel
-  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
-  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
-
-wait_title_gone
-park
-still() {
-  local a b
-  a=$(screenshot box-still-a); b=$(screenshot box-still-b)
-  [ "$(changed "$a" "$b")" -eq 0 ]
-}
-wait_until 30 "a still playfield" still
-empty=$(screenshot box-empty)
+wait_empty_playfield box
+empty=$EMPTY
 
 # Item 7 is centred at x 495: the top edge (clamped), then right from 0.
-move_by 0 -300
-move_by 248 0
-click 1
+pick_item 248
 # Down into the playfield, (296, 200), and a slow stroke to the left.
-move_by -100 125
-press 1
-for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
-release 1
-park
+paint_stroke -100 125
 tiles=0
 painted() {
   tiles=$(changed "$empty" "$(screenshot box-painted)")

@@ -6,36 +6,13 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_app
 
-# Everything is compared below the panel, with the program's cursor parked in
-# the bottom-left corner for every shot.
-park() { move_by -600 600; }
-changed() {  # pixels that differ clearly between two shots, below the panel
-  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
-  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
-
-wait_title_gone
-park
-# The empty playfield once the pointer has come to rest in its corner.
-still() {
-  local a b
-  a=$(screenshot fish-still-a); b=$(screenshot fish-still-b)
-  [ "$(changed "$a" "$b")" -eq 0 ]
-}
-wait_until 30 "a still playfield" still
-empty=$(screenshot fish-empty)
+wait_empty_playfield fish
+empty=$EMPTY
 
 # Item 10 is centred at x 693: the top edge (clamped), then right from 0.
-move_by 0 -300
-move_by 346 0
-click 1
+pick_item 346
 # Down into the playfield and a slow stroke to the left with the left button.
-move_by -100 125
-press 1
-for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
-release 1
-park
+paint_stroke -100 125
 fish=0
 painted() {
   fish=$(changed "$empty" "$(screenshot fish-painted)")
