@@ -12,6 +12,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -37,6 +38,7 @@ TMucha::TMucha(double x, double y, double vx, double vy, double size)
 }
 
 TMucha::~TMucha() {
+    SoundPop(Size);
     const int32_t count = RoundInt(Size) + 1;
     for (int32_t i = 0; i < count; ++i) {
         const double vx = (Random() - 0.5) * 10;

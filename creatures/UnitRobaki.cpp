@@ -17,6 +17,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -70,6 +71,7 @@ TRobak::TRobak(double size, double x, double y) : X(x), Y(y), Size(size) {
 }
 
 TRobak::~TRobak() {
+    SoundPop(Size * BodyScale);
     const int32_t count = RoundInt(Size) + 1;
     for (int32_t i = 0; i < count; ++i) {
         const double vx = (Random() - 0.5) * 10;

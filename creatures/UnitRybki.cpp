@@ -14,6 +14,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -56,6 +57,7 @@ TRybka::TRybka(double x, double y, double vx, double vy) : X(x), Y(y) {
 }
 
 TRybka::~TRybka() {
+    SoundPop(Size);
     const int32_t count = Random(10) + 5;
     for (int32_t i = 0; i < count; ++i) {
         const double vx = (Random() - 0.5) * 10;
@@ -269,7 +271,7 @@ void ProcessRybki() {
         const double vx = (Random() - 0.5) + MouseDX / 25;
         // MouseDY counts downward.
         const double vy = (Random() - 0.5) - MouseDY / 25;
-        TRybka::Create(x, y, vx, vy);
+        SoundBubble(TRybka::Create(x, y, vx, vy)->Size);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -101,6 +102,8 @@ TWaz::TWaz(int32_t segmentCount, double x, double y, double vx, double vy, bool 
 }
 
 TWaz::~TWaz() {
+    // A long chain is a big thing.
+    SoundPop(static_cast<double>(Segments.size()));
     for (const TWazEl& e : Segments) {
         const double vx = (Random() - 0.5) * 10;
         const double vy = (Random() - 0.5) * 10;

@@ -15,6 +15,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 int32_t BoxCount[2] = {0, 0};
@@ -113,6 +114,7 @@ bool TButtonBox::Contains(double px, double py) const {
 void TButtonBox::Burst() {
     if (BurstTimer != 0) return;
     BurstTimer = 1;
+    SoundPop(Size);
     const int32_t count = Random(20) + 5;
     for (int32_t i = 0; i < count; ++i) {
         const double vx = (Random() - 0.5) * 10;

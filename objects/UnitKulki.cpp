@@ -15,6 +15,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 
@@ -197,6 +198,7 @@ TKulka::TKulka(double x, double y, double vx, double vy) : X(x), Y(y) {
 }
 
 TKulka::~TKulka() {
+    SoundPop(Size);
     const int32_t count = Random(10) + 5;
     for (int32_t i = 0; i < count; ++i) {
         const double vx = (Random() - 0.5) * 10;

@@ -11,6 +11,7 @@
 #include "objects/PaintRule.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -128,6 +129,7 @@ void ProcessParticles() {
 
     const bool snowOn = EffectOn[9];
     if (WheelDelta > 0 || (WheelDelta < 0 && !snowOn)) {
+        SoundWhoosh(WheelDelta > 0);
         const int32_t count = Random(10) + 11;
         for (int32_t i = 0; i < count; ++i) {
             if (WheelDelta < 0) {
@@ -139,11 +141,13 @@ void ProcessParticles() {
     }
 
     if (EffectOn[8]) {
+        SoundRain();
         const int32_t count = Random(5) + 5;
         for (int32_t i = 0; i < count; ++i) ThrowRaindrop();
     }
 
     if (EffectOn[9]) {
+        SoundSnow();
         const int32_t count = Random(3) + 1;
         for (int32_t i = 0; i < count; ++i) ThrowSnowflake();
     }

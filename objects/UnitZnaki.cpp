@@ -15,6 +15,7 @@
 #include "shell/Numeric.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 namespace {
@@ -58,7 +59,11 @@ TZnak* TZnak::CreateRandom() {
 }
 
 void TZnak::Burst() {
-    if (GrowTimer > 0 || BurstTimer != 0) return;
+    if (StartBurst()) SoundPop(Size);
+}
+
+bool TZnak::StartBurst() {
+    if (GrowTimer > 0 || BurstTimer != 0) return false;
     BurstTimer = 1;
     const int32_t count = Random(20) + 5;
     for (int32_t i = 0; i < count; ++i) {
@@ -69,6 +74,7 @@ void TZnak::Burst() {
         TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
                           1, 10);
     }
+    return true;
 }
 
 void TZnak::Step() {
@@ -93,8 +99,8 @@ void TZnak::Step() {
 
     for (const TKeyRow& row : KeyTable)
         if (!row.NeedsAltGr && !row.NeedsShift && row.Character == static_cast<uint8_t>(Character) &&
-            Inp->KeyWentDown(row.Code))
-            Burst();
+            Inp->KeyWentDown(row.Code) && StartBurst())
+            SoundPlink(Size);
 
     if (BurstTimer > 0) {
         ++BurstTimer;

@@ -38,6 +38,11 @@ public:
     int32_t BurstTimer = 0;  // 0 intact; 1 at the burst, dies above 40
     int32_t GrowTimer = 50;  // counts down while the letter grows in
     bool UnderCursor = false;
+
+private:
+    // Burst without its sound: false when nothing burst. A key's pop rings
+    // differently from the pointer's.
+    bool StartBurst();
 };
 
 // Round(EffectAmount[3] * 5 / 100), halves to even.

@@ -12,6 +12,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             // A held key repeats; only its first event is a press.
             if (focused_ && event.key.repeat == 0) queue_.push_back(event);
             break;
+        case SDL_KEYUP:
+            if (event.key.keysym.scancode >= 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
+                hidden_[static_cast<size_t>(event.key.keysym.scancode)] = false;
+            break;
         case SDL_KEYMAPCHANGED:
             layoutRead_ = false;
             break;
@@ -99,7 +103,7 @@ void SdlInput::Update() {
     const Uint8* state = SDL_GetKeyboardState(&count);
     keys_.fill(false);
     for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-        if (state[sc]) {
+        if (state[sc] && !hidden_[static_cast<size_t>(sc)]) {
             const int code = codes_[static_cast<size_t>(sc)];
             if (code > 0) keys_[code] = true;
         }

@@ -20,6 +20,9 @@ public:
     // While the window is not in front the devices are not ours: a tick then
     // reports no motion and no key going down.
     void SetFocused(bool focused) { focused_ = focused; }
+    // The world does not see the key until it is let go: it was part of an
+    // adult's chord, not a child's press.
+    void HideUntilReleased(SDL_Scancode code) { hidden_[static_cast<size_t>(code)] = true; }
     void Update() override;
 
 private:
@@ -30,6 +33,7 @@ private:
     bool layoutRead_ = false;
     // The reported code of each SDL scancode, 0 for none.
     std::array<uint8_t, SDL_NUM_SCANCODES> codes_{};
+    std::array<bool, SDL_NUM_SCANCODES> hidden_{};
 };
 
 // The set-1 scan code of an SDL scancode, or 0 where it has none.

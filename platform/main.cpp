@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/SdlInput.h"
+#include "platform/SdlSound.h"
 #include "platform/posix/DataFolder.h"
 #include "platform/posix/SingleInstance.h"
 #include "shell/FrameLoop.h"
@@ -171,6 +172,7 @@ int main(int, char**) {
 
     SetupViewport(ClientWidth, ClientHeight);
     if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
+    StartSound();
     SDL_ShowCursor(SDL_DISABLE);
     TakeMouse(input, ticks, (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0);
     ticks.SetMayProcess(true);
@@ -192,6 +194,10 @@ int main(int, char**) {
                     // Nothing else turns Alt+F4 into a close without a window manager.
                     if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT))
                         EndProgram(0);
+                    if (HandleSoundKey(e.key)) {
+                        input.HideUntilReleased(e.key.keysym.scancode);
+                        break;
+                    }
                     input.HandleEvent(e);
                     break;
                 case SDL_WINDOWEVENT:

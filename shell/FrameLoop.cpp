@@ -20,6 +20,7 @@
 #include "shell/Host.h"
 #include "shell/InputSource.h"
 #include "shell/Pointer.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 void TitleCountdown() {
@@ -47,6 +48,7 @@ void ProcessTick() {
     ProcessAll();
     PointerStep();
     TitleCountdown();
+    SoundsEndTick();
 }
 
 void RenderAll() {

@@ -1,3 +1,4 @@
+#include "shell/Sounds.h"
 #include "shell/World.h"
 
 #include "creatures/UnitMuchy.h"
@@ -51,6 +52,7 @@ void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
     KulkiList.Clear();
     PestkiList.Clear();
     ParticlesList.Clear();
+    SoundsForget();
 
     FrameCount = 0;
     RawPointerX = windowWidth / 2;

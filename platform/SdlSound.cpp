@@ -1,0 +1,47 @@
+#include "platform/SdlSound.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "shell/Sounds.h"
+#include "sound/Mixer.h"
+
+namespace {
+std::unique_ptr<TMixer> Mixer;
+
+void SDLCALL FillAudio(void* mixer, Uint8* stream, int bytes) {
+    static_cast<TMixer*>(mixer)->Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+}
+
+void StartSound() {
+    if (const char* on = std::getenv("MIGOTEK_SOUND"); on && std::strcmp(on, "0") == 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    // About 11 ms: a pop follows its burst closely.
+    want.samples = 512;
+    want.callback = FillAudio;
+    // Made before the device opens: the callback may run at once.
+    auto mixer = std::make_unique<TMixer>(want.freq);
+    want.userdata = mixer.get();
+    // No change allowed: SDL converts to what the device takes.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mixer = std::move(mixer);
+    SoundSink = Mixer.get();
+    SDL_PauseAudioDevice(device, 0);
+}
+
+bool HandleSoundKey(const SDL_KeyboardEvent& key) {
+    const bool chord = key.keysym.scancode == SDL_SCANCODE_M && (key.keysym.mod & KMOD_CTRL) &&
+                       (key.keysym.mod & KMOD_ALT);
+    if (chord && key.repeat == 0 && Mixer) Mixer->SetMuted(!Mixer->Muted());
+    return chord;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The world's sounds on SDL's audio device, rendered on SDL's audio thread.
+#include <SDL.h>
+
+// Opens the default audio device and makes it the world's sound sink. With
+// MIGOTEK_SOUND=0, or no device, or one that fails, the toy stays silent:
+// nothing is shown and nothing waits.
+void StartSound();
+
+// Ctrl+Alt+M mutes and unmutes. True when the event was that chord: its key
+// is then not the toy's (no letter pops by it).
+bool HandleSoundKey(const SDL_KeyboardEvent& key);

@@ -1,0 +1,71 @@
+#pragma once
+// The program's sounds, made sample by sample (nothing recorded): a few
+// voices for the short sounds, a bed of drips and hush for the weather, a
+// gain that glides for muting, and a limiter last, so that however much
+// plays at once nothing is ever loud. It runs on the audio thread and draws
+// its noise from a generator of its own: the world's is never touched.
+#include <array>
+#include <cstdint>
+
+#include "shell/Sounds.h"
+
+class TSynth {
+public:
+    static constexpr int32_t MaxVoices = 4;
+    // No sample ever goes past this (full scale is 1).
+    static constexpr float Ceiling = 0.35f;
+
+    explicit TSynth(int32_t sampleRate, uint32_t seed = 1);
+
+    // Starts a sound at the next sample rendered. A sound of a kind that
+    // began a moment ago is dropped (a stream of pops would buzz); with every
+    // voice busy, the one nearest its end fades out quickly and gives way.
+    void Start(const TSound& sound);
+    // Levels 0..1 the weather bed glides to over about a second.
+    void SetWeather(float rain, float snow);
+    // 1 plays, 0 silences; the gain glides there within a few milliseconds,
+    // and once silent every voice is let go.
+    void SetGain(float gain);
+    // Mono samples.
+    void Render(float* out, int32_t frames);
+
+    int32_t SoundingVoices() const;
+    int32_t SampleRate() const { return rate_; }
+
+private:
+    struct TVoice {
+        bool Active = false;
+        TSound Sound;
+        int32_t Age = 0, Length = 0;
+        double Phase[3] = {};
+        float Low = 0, Band = 0;  // the whoosh's filter
+        int32_t FadeLeft = 0;     // > 0: giving way to Pending
+        bool HasPending = false;
+        TSound Pending;
+    };
+
+    void Begin(TVoice& voice, const TSound& sound);
+    float VoiceSample(TVoice& voice);
+    float WeatherSample();
+    float Noise();
+    float Seconds(int32_t samples) const { return static_cast<float>(samples) / static_cast<float>(rate_); }
+    int32_t Samples(double seconds) const;
+
+    int32_t rate_;
+    uint32_t noiseState_;
+    int64_t clock_ = 0;
+    std::array<int64_t, SoundKindCount> lastStart_{};
+    std::array<TVoice, MaxVoices> voices_{};
+    int32_t fadeSamples_;
+
+    float rainTarget_ = 0, snowTarget_ = 0, rain_ = 0, snow_ = 0;
+    float weatherGlide_;
+    int32_t dripWait_ = 0, dripAge_ = -1, dripLength_;
+    float dripFrequency_ = 0, dripAmplitude_ = 0;
+    double dripPhase_ = 0;
+    float hushLow1_ = 0, hushLow2_ = 0, hushCoefficient_;
+    double hushBreath_ = 0;
+
+    float gainTarget_ = 1, gain_ = 1, gainGlide_;
+    float limit_ = 1, limitRelease_;
+};
