@@ -31,7 +31,7 @@ void SoundSnow() { Snow = true; }
 
 float MergedLoudness(int32_t count) {
     if (count <= 1) return 1;
-    return std::min(1 + 0.2f * std::log2(static_cast<float>(count)), MaxMergedLoudness);
+    return std::min(1 + 0.1f * std::log2(static_cast<float>(count)), MaxMergedLoudness);
 }
 
 void SoundsEndTick() {

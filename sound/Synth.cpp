@@ -75,7 +75,7 @@ void TSynth::SetWeather(float rain, float snow) {
 
 void TSynth::SetGain(float gain) { gainTarget_ = std::clamp(std::isnan(gain) ? 0.0f : gain, 0.0f, 1.0f); }
 
-void TSynth::Begin(TVoice& voice, const TSound& sound) {
+void TSynth::Begin(TVoice& voice, TSound sound) {
     voice = {};
     voice.Active = true;
     voice.Sound = sound;
@@ -151,7 +151,7 @@ float TSynth::VoiceSample(TVoice& v) {
             v.Band += k * high;
             v.Low += k * v.Band;
             const float rise = std::sin(3.14159265f * std::clamp(t / length, 0.0f, 1.0f));
-            s = 0.09f * loud * v.Band * rise * rise;
+            s = 0.15f * loud * v.Band * rise * rise;
             break;
         }
     }

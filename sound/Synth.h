@@ -44,7 +44,7 @@ private:
         TSound Pending;
     };
 
-    void Begin(TVoice& voice, const TSound& sound);
+    void Begin(TVoice& voice, TSound sound);  // by value: it may be the voice's own Pending
     float VoiceSample(TVoice& voice);
     float WeatherSample();
     float Noise();
