@@ -10,7 +10,9 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
+#include "shell/Sounds.h"
 #include "shell/World.h"
+#include "sound/Mixer.h"
 #include "tests/support/GlFixture.h"
 #include "tools/replay/Replay.h"
 
@@ -151,6 +153,45 @@ TEST_F(DeterminismTest, SameSeedAndInputGiveTheSameWorld) {
 
     EXPECT_EQ(Digests(2026, road), first);
     EXPECT_NE(Digests(2027, road), first);
+}
+
+// Sound follows the world and never steers it: the same road with every
+// sound made and played gives the same world.
+TEST_F(DeterminismTest, SoundChangesNothingInTheWorld) {
+    // Plays each tick's sounds at once, a tick's worth of samples at a time,
+    // as the audio thread would.
+    class PlayingSink : public TSoundSink {
+    public:
+        void Play(const TSound& sound) override {
+            ++Heard[static_cast<int>(sound.Kind)];
+            mixer_.Play(sound);
+        }
+        void Weather(float rain, float snow) override {
+            Rained |= rain > 0;
+            Snowed |= snow > 0;
+            mixer_.Weather(rain, snow);
+            mixer_.Fill(samples_, 800);
+        }
+        int Heard[SoundKindCount] = {};
+        bool Rained = false, Snowed = false;
+
+    private:
+        TMixer mixer_{48000};
+        float samples_[800];
+    };
+
+    const std::string road = Road();
+    const std::vector<std::string> silent = Digests(2026, road);
+    PlayingSink sink;
+    SoundSink = &sink;
+    const std::vector<std::string> heard = Digests(2026, road);
+    SoundSink = nullptr;
+    EXPECT_EQ(heard, silent);
+    EXPECT_GT(sink.Heard[int(TSoundKind::Pop)], 5);
+    EXPECT_GT(sink.Heard[int(TSoundKind::Plink)], 5);
+    EXPECT_GT(sink.Heard[int(TSoundKind::Bubble)], 0);
+    EXPECT_GT(sink.Heard[int(TSoundKind::WhooshUp)], 0);
+    EXPECT_TRUE(sink.Rained && sink.Snowed);
 }
 
 }  // namespace
