@@ -116,7 +116,7 @@ float TSynth::VoiceSample(TVoice& v) {
             const float f = f0 * (1 + 0.7f * std::exp(-t / 0.025f));
             v.Phase[0] += TwoPi * f / rate_;
             const float tone = static_cast<float>(std::sin(v.Phase[0]) + 0.15 * std::sin(2 * v.Phase[0]));
-            s = 0.18f * loud * tone * Envelope(t, 0.003f, 0.05f, length, 0.03f);
+            s = 0.14f * loud * tone * Envelope(t, 0.003f, 0.05f, length, 0.03f);
             break;
         }
         case TSoundKind::Bubble: {
@@ -138,7 +138,7 @@ float TSynth::VoiceSample(TVoice& v) {
                 v.Phase[i] += TwoPi * f0 * Ratio[i] / rate_;
                 s += Level[i] * static_cast<float>(std::sin(v.Phase[i])) * std::exp(-t / Decay[i]);
             }
-            s *= 0.11f * loud * Envelope(t, 0.002f, 1e9f, length, 0.05f);
+            s *= 0.09f * loud * Envelope(t, 0.002f, 1e9f, length, 0.05f);
             break;
         }
         case TSoundKind::WhooshUp:

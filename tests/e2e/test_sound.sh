@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Sound in the real program, through SDL's disk audio driver, which writes
+# the mixed output (32-bit float, mono, 48 kHz, in real time) to a file:
+# silence while nothing happens, a whoosh at the wheel, a plink for each
+# letter popped by its key; Ctrl+Alt+M mutes without popping the letter M,
+# and MIGOTEK_SOUND=0 opens no audio at all.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+RAW="$E2E_OUT/sound.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$RAW"
+
+written() { stat -c %s "$RAW" 2>/dev/null || echo 0; }
+# The loudest sample between two byte offsets (to the end without the
+# second), in millionths of full scale.
+peak() {
+  python3 - "$RAW" "$@" <<'PY'
+import array, sys
+data = open(sys.argv[1], 'rb').read()
+start = int(sys.argv[2]) // 4 * 4
+end = int(sys.argv[3]) // 4 * 4 if len(sys.argv) > 3 else len(data) // 4 * 4
+samples = array.array('f', data[start:end])
+print(int(max((abs(x) for x in samples), default=0) * 1e6))
+PY
+}
+# Seconds of audio as bytes.
+bytes_of() { echo $(( $1 * 48000 * 4 / 10 )); }  # tenths of a second
+# Sound somewhere after offset $1.
+heard_after() { [ "$(peak "$1")" -gt 5000 ]; }
+# The last half second written is pure silence.
+quiet_now() {
+  local end
+  end=$(written)
+  [ "$end" -gt "$(bytes_of 5)" ] && [ "$(peak $((end - $(bytes_of 5))) "$end")" -eq 0 ]
+}
+# At least $2 tenths of a second written after offset $1.
+written_past() { [ "$(written)" -ge $(( $1 + $(bytes_of "$2") )) ]; }
+
+park() { move_by -600 600; }
+changed() {  # pixels that differ clearly between two shots, below the panel
+  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
+  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
+    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
+
+start_app
+wait_title_gone
+# Nothing has burst, nothing falls: all of it silence so far.
+wait_until 30 "a second of audio written" written_past 0 10
+[ "$(peak 0)" -eq 0 ] || fail "sound while nothing happened (peak $(peak 0) millionths)"
+
+# The wheel throws flakes up: a whoosh, heard soon after and gone again.
+mark=$(written)
+xdotool click 4
+wait_until 10 "the wheel's whoosh" heard_after "$mark"
+whoosh=$(peak "$mark")
+echo "the whoosh's peak: $whoosh millionths of full scale"
+[ "$whoosh" -le 350000 ] || fail "the whoosh is too loud: $whoosh"
+wait_until 10 "silence after the whoosh" quiet_now
+
+# Letters painted as in the letter test; painting them is silent.
+park
+still() {
+  local a b
+  a=$(screenshot still-a); b=$(screenshot still-b)
+  [ "$(changed "$a" "$b")" -eq 0 ]
+}
+wait_until 30 "a still playfield" still
+empty=$(screenshot empty)
+move_by 0 -300
+move_by 115 0
+click 1
+move_by 85 112
+press 1
+for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
+release 1
+park
+letters=0
+painted() {
+  letters=$(changed "$empty" "$(screenshot painted)")
+  [ "$letters" -gt 5000 ]
+}
+wait_until 30 "letters to be seen after painting" painted
+# They grow in within 50 ticks; the audio written is the program's clock.
+mark=$(written)
+wait_until 10 "a second and a half of audio after painting" written_past "$mark" 15
+letters=$(changed "$empty" "$(screenshot painted)")
+wait_until 10 "silence with letters on screen" quiet_now
+
+# Muted by the chord: the M of it pops no letter (where one of the painted
+# letters is an M), and the wheel is not heard.
+key ctrl+alt+m
+mark=$(written)
+xdotool click 4
+key ctrl+alt+m ctrl+alt+m  # unmuted and muted again, each press once
+xdotool click 4
+wait_until 10 "two seconds of audio after muting" written_past "$mark" 20
+[ "$(peak "$mark")" -eq 0 ] || fail "sound while muted (peak $(peak "$mark") millionths)"
+kept=$(changed "$empty" "$(screenshot after-chord)")
+echo "letter pixels before the chord: $letters, after: $kept"
+[ "$kept" -gt $((letters * 8 / 10)) ] || fail "the chord popped letters ($kept of $letters pixels left)"
+
+# Unmuted, every letter key pops its letters with a plink.
+key ctrl+alt+m
+mark=$(written)
+key a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
+wait_until 10 "the plinks of the popped letters" heard_after "$mark"
+plinks=$(peak "$mark")
+echo "the plinks' peak: $plinks millionths of full scale"
+[ "$plinks" -le 350000 ] || fail "the plinks are too loud: $plinks"
+left=$kept
+gone() {
+  left=$(changed "$empty" "$(screenshot popped)")
+  [ "$left" -lt $((letters / 20)) ]
+}
+wait_until 30 "the letters popped by their keys" gone
+wait_until 10 "silence after the plinks" quiet_now
+
+key alt+F4
+wait_exit 5
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+
+# Switched off from the start: no audio device is opened at all, whatever
+# happens in the world.
+rm -f "$RAW"
+MIGOTEK_SOUND=0 start_app
+xdotool click 4
+wait_title_gone
+[ ! -e "$RAW" ] || fail "MIGOTEK_SOUND=0 still opened the audio device"
+key alt+F4
+wait_exit 5
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+echo "ok"
