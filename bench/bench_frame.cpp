@@ -419,3 +419,77 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+// What sound costs the tick: the heavy world with rain and snow, the right
+// button held and the pointer sweeping across it, so that things burst
+// tick after tick; once with the mixer as the sink and once silent. The
+// audio thread's share is rendered outside the timing, as SDL's own thread
+// would, and measured by itself below.
+#include <vector>
+
+#include "shell/Sounds.h"
+#include "sound/Mixer.h"
+
+namespace {
+
+// The mixer, counting what it is handed.
+class CountingSink : public TSoundSink {
+public:
+    explicit CountingSink(TMixer& mixer) : mixer_(mixer) {}
+    void Play(const TSound& sound) override {
+        ++Played;
+        mixer_.Play(sound);
+    }
+    void Weather(float rain, float snow) override { mixer_.Weather(rain, snow); }
+    int64_t Played = 0;
+
+private:
+    TMixer& mixer_;
+};
+
+void BM_ProcessTick_HeavyPopping(benchmark::State& state, bool sound) {
+    HeavyWorld();
+    TMixer mixer(48000);
+    CountingSink sink(mixer);
+    SoundSink = sound ? &sink : nullptr;
+    std::vector<float> samples(800);
+    Input.Button(1, true);
+    int32_t sweep = 0;
+    for (auto _ : state) {
+        ProcessTick();
+        state.PauseTiming();
+        TopUpParticles();
+        // Across the field and back, 4 world units a tick.
+        Input.Move((sweep++ / 100) % 2 == 0 ? 2 : -2, 0);
+        mixer.Fill(samples.data(), int32_t(samples.size()));
+        state.ResumeTiming();
+    }
+    Input.Button(1, false);
+    Input.Update();
+    SoundSink = nullptr;
+    ReportLoad(state);
+    state.counters["sounds"] = double(sink.Played);
+    state.counters["dropped"] = mixer.Dropped();
+}
+
+// One second of audio with every voice busy, rain and snow: the audio
+// thread's cost against the second it has.
+void BM_SynthSecond(benchmark::State& state) {
+    TSynth synth(48000);
+    synth.SetWeather(1, 1);
+    std::vector<float> samples(48000);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            synth.Start({TSoundKind(i % SoundKindCount), 20.0f + float(i), 1});
+            synth.Render(samples.data() + i * 4800, 4800);
+        }
+        benchmark::DoNotOptimize(samples.data());
+    }
+}
+
+// The same 600 ticks of the same world each time: on and off side by side.
+BENCHMARK_CAPTURE(BM_ProcessTick_HeavyPopping, Silent, false)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessTick_HeavyPopping, Sound, true)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthSecond)->Unit(benchmark::kMillisecond);
+
+}  // namespace
