@@ -15,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRobaki.h"
@@ -28,11 +29,13 @@
 #include "panel/PanelEffects.h"
 #include "shell/FrameLoop.h"
 #include "shell/Host.h"
+#include "shell/Sounds.h"
 #include "shell/InputSource.h"
 #include "shell/Pointer.h"
 #include "shell/Random.h"
 #include "shell/Unit1.h"
 #include "shell/World.h"
+#include "sound/Mixer.h"
 #include "tools/offscreen/OffscreenGl.h"
 
 #if defined(__has_include)
@@ -263,12 +266,20 @@ int main(int argc, char** argv) {
     RandomSeed(seed);
 
     Toddler child(input, seed ^ 0x9E3779B97F4A7C15ull);
+    // Every sound the child makes is played, a tick's worth at a time; what
+    // comes out must stay finite and under the synth's ceiling.
+    TMixer mixer(48000);
+    SoundSink = &mixer;
+    std::vector<float> samples(800);
     long startKiB = 0, peakKiB = 0;
     size_t peakObjects = 0;
     for (long long t = 0; t < ticks; ++t) {
         child.Act(t);
         ProcessTick();
         CheckWorld();
+        mixer.Fill(samples.data(), static_cast<int32_t>(samples.size()));
+        for (float x : samples)
+            if (!(std::fabs(x) <= TSynth::Ceiling)) Breach = "a sample of " + std::to_string(x);
         if (!Breach.empty()) {
             std::fprintf(stderr, "migotek-soak: after tick %lld (seed %llu): %s\n", t + 1,
                          static_cast<unsigned long long>(seed), Breach.c_str());
