@@ -36,13 +36,6 @@ quiet_now() {
 # At least $2 tenths of a second written after offset $1.
 written_past() { [ "$(written)" -ge $(( $1 + $(bytes_of "$2") )) ]; }
 
-park() { move_by -600 600; }
-changed() {  # pixels that differ clearly between two shots, below the panel
-  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
-  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
-
 start_app
 wait_title_gone
 # Nothing has burst, nothing falls: all of it silence so far.
@@ -59,22 +52,11 @@ echo "the whoosh's peak: $whoosh millionths of full scale"
 wait_until 10 "silence after the whoosh" quiet_now
 
 # Letters painted as in the letter test; painting them is silent.
-park
-still() {
-  local a b
-  a=$(screenshot still-a); b=$(screenshot still-b)
-  [ "$(changed "$a" "$b")" -eq 0 ]
-}
-wait_until 30 "a still playfield" still
-empty=$(screenshot empty)
-move_by 0 -300
-move_by 115 0
-click 1
-move_by 85 112
-press 1
-for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
-release 1
-park
+wait_empty_playfield sound
+empty=$EMPTY
+before_paint=$(written)
+pick_item 115
+paint_stroke 85 112
 letters=0
 painted() {
   letters=$(changed "$empty" "$(screenshot painted)")
@@ -85,7 +67,7 @@ wait_until 30 "letters to be seen after painting" painted
 mark=$(written)
 wait_until 10 "a second and a half of audio after painting" written_past "$mark" 15
 letters=$(changed "$empty" "$(screenshot painted)")
-wait_until 10 "silence with letters on screen" quiet_now
+[ "$(peak "$before_paint")" -eq 0 ] || fail "sound while painting letters (peak $(peak "$before_paint") millionths)"
 
 # Muted by the chord: the M of it pops no letter (where one of the painted
 # letters is an M), and the wheel is not heard.
