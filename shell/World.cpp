@@ -1,4 +1,3 @@
-#include "shell/Sounds.h"
 #include "shell/World.h"
 
 #include "creatures/UnitMuchy.h"
@@ -12,6 +11,7 @@
 #include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
 #include "shell/Pointer.h"
+#include "shell/Sounds.h"
 
 int32_t WorldWidth = 0;
 int32_t WorldHeight = 0;
