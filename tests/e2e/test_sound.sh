@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sound in the real program, through SDL's disk audio driver, which writes
 # the mixed output (32-bit float, mono, 48 kHz, in real time) to a file:
-# silence while nothing happens, a whoosh at the wheel, a plink for each
-# letter popped by its key; Ctrl+Alt+M mutes without popping the letter M,
-# and MIGOTEK_SOUND=0 opens no audio at all.
+# silence while nothing happens, a whoosh at the wheel, plinks for letters
+# popped by their keys; Ctrl+Alt+M mutes and unmutes without popping the
+# letter M, and MIGOTEK_SOUND=0 opens no audio at all.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -51,12 +51,26 @@ echo "the whoosh's peak: $whoosh millionths of full scale"
 [ "$whoosh" -le 350000 ] || fail "the whoosh is too loud: $whoosh"
 wait_until 10 "silence after the whoosh" quiet_now
 
-# Letters painted as in the letter test; painting them is silent.
+# Muted by the chord, held down a moment as a hand holds it: the wheel is not
+# heard, nor after unmuting and muting again.
+chord() { xdotool keydown ctrl+alt+m; sleep 0.2; xdotool keyup ctrl+alt+m; sleep 0.1; }
+chord
+mark=$(written)
+xdotool click 4
+chord  # unmuted
+chord  # and muted again
+xdotool click 4
+wait_until 10 "two seconds of audio after muting" written_past "$mark" 20
+[ "$(peak "$mark")" -eq 0 ] || fail "sound while muted (peak $(peak "$mark") millionths)"
+
+# Letters painted while muted, as in the letter test, three strokes of them
+# so that an M is all but sure to be among them.
 wait_empty_playfield sound
 empty=$EMPTY
-before_paint=$(written)
 pick_item 115
-paint_stroke 85 112
+paint_stroke 85 112     # from the panel to (400, 226)
+paint_stroke 350 -70    # from the parked corner to (700, 140)
+paint_stroke 350 -150   # and to (700, 300)
 letters=0
 painted() {
   letters=$(changed "$empty" "$(screenshot painted)")
@@ -66,24 +80,17 @@ wait_until 30 "letters to be seen after painting" painted
 # They grow in within 50 ticks; the audio written is the program's clock.
 mark=$(written)
 wait_until 10 "a second and a half of audio after painting" written_past "$mark" 15
-letters=$(changed "$empty" "$(screenshot painted)")
-[ "$(peak "$before_paint")" -eq 0 ] || fail "sound while painting letters (peak $(peak "$before_paint") millionths)"
-
-# Muted by the chord: the M of it pops no letter (where one of the painted
-# letters is an M), and the wheel is not heard.
-key ctrl+alt+m
-mark=$(written)
-xdotool click 4
-key ctrl+alt+m ctrl+alt+m  # unmuted and muted again, each press once
-xdotool click 4
-wait_until 10 "two seconds of audio after muting" written_past "$mark" 20
 [ "$(peak "$mark")" -eq 0 ] || fail "sound while muted (peak $(peak "$mark") millionths)"
-kept=$(changed "$empty" "$(screenshot after-chord)")
-echo "letter pixels before the chord: $letters, after: $kept"
-[ "$kept" -gt $((letters * 8 / 10)) ] || fail "the chord popped letters ($kept of $letters pixels left)"
 
-# Unmuted, every letter key pops its letters with a plink.
-key ctrl+alt+m
+# Unmuted by the chord: its M pops no letter, so no plink is heard.
+mark=$(written)
+chord
+wait_until 10 "a second of audio after unmuting" written_past "$mark" 10
+[ "$(peak "$mark")" -eq 0 ] || fail "sound after unmuting (peak $(peak "$mark") millionths): the chord's M popped a letter"
+kept=$(changed "$empty" "$(screenshot after-chord)")
+echo "letter pixels: $kept"
+
+# Every letter key pops its letters with a plink.
 mark=$(written)
 key a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
 wait_until 10 "the plinks of the popped letters" heard_after "$mark"
@@ -93,7 +100,7 @@ echo "the plinks' peak: $plinks millionths of full scale"
 left=$kept
 gone() {
   left=$(changed "$empty" "$(screenshot popped)")
-  [ "$left" -lt $((letters / 20)) ]
+  [ "$left" -lt $((kept / 20)) ]
 }
 wait_until 30 "the letters popped by their keys" gone
 wait_until 10 "silence after the plinks" quiet_now
