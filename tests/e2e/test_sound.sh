@@ -23,8 +23,8 @@ samples = array.array('f', data[start:end])
 print(int(max((abs(x) for x in samples), default=0) * 1e6))
 PY
 }
-# Seconds of audio as bytes.
-bytes_of() { echo $(( $1 * 48000 * 4 / 10 )); }  # tenths of a second
+# Tenths of a second of audio, in bytes.
+bytes_of() { echo $(( $1 * 48000 * 4 / 10 )); }
 # Sound somewhere after offset $1.
 heard_after() { [ "$(peak "$1")" -gt 5000 ]; }
 # The last half second written is pure silence.
