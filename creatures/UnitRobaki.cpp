@@ -73,14 +73,7 @@ TRobak::TRobak(double size, double x, double y) : X(x), Y(y), Size(size) {
 TRobak::~TRobak() {
     SoundPop(Size * BodyScale);
     const int32_t count = RoundInt(Size) + 1;
-    for (int32_t i = 0; i < count; ++i) {
-        const double vx = (Random() - 0.5) * 10;
-        const double vy = (Random() - 0.5) * 10;
-        const double alpha = 1 - Random() * 0.1;
-        const double size = Random() * Size * 0.4 + 0.1;
-        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
-                          1, 10);
-    }
+    ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, Size * 0.4, 0.1);
 }
 
 TRobak* TRobak::Create(double size, double x, double y) {

@@ -59,14 +59,7 @@ TRybka::TRybka(double x, double y, double vx, double vy) : X(x), Y(y) {
 TRybka::~TRybka() {
     SoundPop(Size);
     const int32_t count = Random(10) + 5;
-    for (int32_t i = 0; i < count; ++i) {
-        const double vx = (Random() - 0.5) * 10;
-        const double vy = (Random() - 0.5) * 10;
-        const double alpha = 1 - Random() * 0.1;
-        const double size = Random() * 14 + 2;
-        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
-                          1, 10);
-    }
+    ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, 14, 2);
 }
 
 TRybka* TRybka::Create(double x, double y, double vx, double vy) {

@@ -122,6 +122,18 @@ void PaintParticle() {
 }
 }
 
+void ThrowBurst(int32_t count, double x, double y, double colorR, double colorG, double colorB,
+                double sizeRange, double leastSize) {
+    for (int32_t i = 0; i < count; ++i) {
+        const double vx = (Random() - 0.5) * 10;
+        const double vy = (Random() - 0.5) * 10;
+        const double alpha = 1 - Random() * 0.1;
+        const double size = Random() * sizeRange + leastSize;
+        TParticle::Create(RandomShape, x, y, vx, vy, colorR, colorG, colorB, alpha, size, -1, -1,
+                          false, 1, 10);
+    }
+}
+
 void ProcessParticles() {
     ParticlesList.UpdatePass();
 

@@ -46,6 +46,12 @@ public:
     bool Dead = false;
 };
 
+// The splash a creature, ball or letter throws when it bursts: `count`
+// particles of its colour flung from (x, y) in random shapes, each
+// leastSize + Random() * sizeRange across.
+void ThrowBurst(int32_t count, double x, double y, double colorR, double colorG, double colorB,
+                double sizeRange, double leastSize);
+
 // Steps every particle and removes the dead, then paints, the wheel burst,
 // rain and snow, in that order. New particles are first stepped next tick.
 void ProcessParticles();

@@ -66,14 +66,7 @@ bool TZnak::StartBurst() {
     if (GrowTimer > 0 || BurstTimer != 0) return false;
     BurstTimer = 1;
     const int32_t count = Random(20) + 5;
-    for (int32_t i = 0; i < count; ++i) {
-        const double vx = (Random() - 0.5) * 10;
-        const double vy = (Random() - 0.5) * 10;
-        const double alpha = 1 - Random() * 0.1;
-        const double size = Random() * 14 + 3;
-        TParticle::Create(9999, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, -1, -1, false,
-                          1, 10);
-    }
+    ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, 14, 3);
     return true;
 }
 
