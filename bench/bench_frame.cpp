@@ -1,6 +1,9 @@
-// The cost of one ProcessTick and one RenderFrame, at the start state and
-// under a heavy load, against the 1/60 s that one tick may take. Each effect
-// adds its own load to HeavyWorld.
+// The cost of one ProcessTick and one RenderFrame against the 1/60 s that
+// one tick may take: at the start state, in the world a child makes in two
+// minutes, under a heavy load, at full load, and per kind. Every world is
+// built as the program builds it: the 1920 x 1080 viewport set first, the real
+// pictures loaded. Each frame case also runs under a 1 x 1 scissor, which
+// leaves the submission of the frame and hardly any filling.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -68,18 +71,14 @@ void TopUpParticles() {
     while (ParticlesList.Count() < HeavyParticles) AddBurstParticle();
 }
 
+// The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
+// before any frame is drawn.
 void StartWorld() {
+    SetupViewport(ScreenWidth, ScreenHeight);
     // Seeded after the reset: the creatures of the last world throw their
     // bursts as they are freed.
     ResetWorld(ClientWidth, ClientHeight);
     RandomSeed(1);
-}
-
-// The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
-// before any frame is drawn.
-void ScreenWorld() {
-    SetupViewport(ScreenWidth, ScreenHeight);
-    StartWorld();
 }
 
 void AddFlies(int count) {
@@ -122,6 +121,121 @@ void HeavyWorld() {
     }
 }
 
+// Objects as a painting tool leaves them, at random places of the field
+// with a little speed of their own.
+struct PaintedAt {
+    double X, Y, VX, VY;
+};
+PaintedAt RandomPlace() {
+    const double x = Random() * WorldWidth;
+    const double y = Random() * WorldHeight;
+    return {x, y, Random() - 0.5, Random() - 0.5};
+}
+
+void PaintSeeds(int count) {
+    for (int i = 0; i < count; ++i) {
+        const PaintedAt p = RandomPlace();
+        TPestka::Create(Random(4), p.X, p.Y, p.VX, p.VY, 1, 1, 1, Random() * 2 + 1);
+    }
+}
+
+// Boxes of both kinds, alternating.
+void PaintBoxes(int count) {
+    for (int i = 0; i < count; ++i) {
+        const PaintedAt p = RandomPlace();
+        TButtonBox::Create(i % 2, p.X, p.Y, p.VX, p.VY, i % 2);
+    }
+}
+
+template <typename Kind>
+void PaintMoving(int count) {
+    for (int i = 0; i < count; ++i) {
+        const PaintedAt p = RandomPlace();
+        Kind::Create(p.X, p.Y, p.VX, p.VY);
+    }
+}
+
+void PaintFlies(int count) {
+    for (int i = 0; i < count; ++i) {
+        const PaintedAt p = RandomPlace();
+        TMucha::Create(p.X, p.Y, p.VX, p.VY, Random(20) + 5);
+    }
+}
+
+void PaintWorms(int count) {
+    for (int i = 0; i < count; ++i) {
+        const PaintedAt p = RandomPlace();
+        TRobak::Create(Random(10) + 4, p.X, p.Y);
+    }
+}
+
+// Painted snakes of the tool's lengths until they have about this many
+// segments in all.
+void PaintSnakeSegments(int segments) {
+    while (segments > 0) {
+        const int32_t count = Random(50) + 20;
+        const PaintedAt p = RandomPlace();
+        TWaz::Create(count, p.X, p.Y, p.VX, p.VY, true);
+        segments -= count;
+    }
+}
+
+void PaintParticles(int count) {
+    for (int i = 0; i < count; ++i) AddBurstParticle();
+}
+
+// About two minutes of a child's play: some 200 fish, 1,500 objects drawn
+// from sprites and shapes, a few snakes, rain and snow.
+void TwoMinutesWorld() {
+    StartWorld();
+    TitleTimer = 0;
+    EffectOn[8] = EffectOn[9] = true;
+    PaintMoving<TRybka>(200);
+    PaintSeeds(400);
+    PaintBoxes(300);
+    PaintMoving<TZnak>(200);
+    PaintMoving<TKulka>(200);
+    PaintFlies(200);
+    PaintWorms(200);
+    PaintSnakeSegments(400);
+    PaintParticles(300);
+    // Letters grown, snakes unfolded, balls fallen, rain and snow steady.
+    for (int i = 0; i < 120; ++i) ProcessTick();
+}
+
+// Every effect switched on at amount 2000 with its allowed number reached,
+// and a few thousand painted objects of each kind on top (of the snake, that
+// many segments). The pointer rests on the field, so things pulse under it.
+constexpr int PaintedPerKind = 2000;
+void FullLoadWorld() {
+    StartWorld();
+    TitleTimer = 0;
+    for (bool& on : EffectOn) on = true;
+    for (int32_t& amount : EffectAmount) amount = 2000;
+    for (int i = 0; i < MostBoxesOfAKind; ++i) {
+        TButtonBox::CreateRandom(0, 0);
+        TButtonBox::CreateRandom(1, 1);
+    }
+    for (int i = 0; i < MostLetters; ++i) TZnak::CreateRandom();
+    for (int i = 0; i < MostSnakes; ++i) TWaz::CreateRandom(Random(50) + 20, true);
+    AddFlies(HeavyFlies);
+    for (int i = 0; i < HeavyWorms; ++i) TRobak::CreateRandom();
+    for (int i = 0; i < 100; ++i) TKulka::CreateRandom();
+    for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom();
+    PaintParticles(PaintedPerKind);
+    PaintSeeds(PaintedPerKind);
+    PaintBoxes(PaintedPerKind);
+    PaintMoving<TZnak>(PaintedPerKind);
+    PaintSnakeSegments(PaintedPerKind);
+    PaintFlies(PaintedPerKind);
+    PaintWorms(PaintedPerKind);
+    PaintMoving<TKulka>(PaintedPerKind);
+    PaintMoving<TRybka>(PaintedPerKind);
+    MouseX = WorldWidth / 2.0;
+    MouseY = WorldHeight / 2.0;
+    for (int i = 0; i < 120; ++i) ProcessTick();
+}
+
 // Only fish, as many as the switch allows, half of them seeking seeds.
 void FishWorld() {
     StartWorld();
@@ -141,7 +255,6 @@ void FishWorld() {
 // painted ones on top, in a 1920 x 1080 playfield set up as the program sets
 // it up before its first tick.
 void BoxesWorld() {
-    SetupViewport(ClientWidth, ClientHeight);
     StartWorld();
     TitleTimer = 0;
     EffectOn[0] = EffectOn[1] = true;
@@ -167,7 +280,6 @@ void BoxesWorld() {
 // all grown, some of them shrinking after a key press. The world is the
 // program's own 1920 x 1080 one, viewport set as at start-up.
 void LettersWorld() {
-    SetupViewport(ClientWidth, ClientHeight);
     StartWorld();
     TitleTimer = 0;
     EffectOn[2] = true;
@@ -181,7 +293,7 @@ void LettersWorld() {
 
 // Only flies, as many as the switch allows.
 void FlyWorld() {
-    ScreenWorld();
+    StartWorld();
     TitleTimer = 0;
     EffectOn[4] = true;
     EffectAmount[5] = 2000;
@@ -190,7 +302,7 @@ void FlyWorld() {
 
 // Flies painted far beyond the allowed number, the switch off.
 void PaintedFlyWorld() {
-    ScreenWorld();
+    StartWorld();
     TitleTimer = 0;
     AddFlies(PaintedFlies);
 }
@@ -199,7 +311,6 @@ void PaintedFlyWorld() {
 // few hundred painted ones, over the boxes the box switches bring by
 // themselves, in the 1920 x 1080 playfield.
 void WazWorld() {
-    SetupViewport(ClientWidth, ClientHeight);
     StartWorld();
     TitleTimer = 0;
     EffectOn[3] = true;
@@ -227,7 +338,6 @@ void WazWorld() {
 // real 1920 x 1080 playfield (800 x 450). Thousands of balls cannot all lie
 // on the floor: they fill the field, each touching dozens of others.
 void BallWorld(int balls) {
-    SetupViewport(ClientWidth, ClientHeight);
     StartWorld();
     TitleTimer = 0;
     for (int i = 0; i < balls; ++i) {
@@ -250,7 +360,6 @@ int BallContacts() {
 // Only worms, as many as the switch allows, with boxes to hide at and seeds
 // to eat, in a 1920 x 1080 playfield set up as the program sets it up.
 void WormsWorld() {
-    SetupViewport(ClientWidth, ClientHeight);
     StartWorld();
     TitleTimer = 0;
     for (int i = 0; i < 10; ++i) {
@@ -372,29 +481,73 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     ReportLoad(state);
 }
 
-BENCHMARK(BM_ProcessTick_Start)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Fish)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Boxes)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Waz)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Worms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Heavy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Letters)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessTick_Balls)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessKulki_AllPairs)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// The same frame with every pixel but one scissored away: what is left is
+// the submission, which a real graphics card does not take off the CPU.
+void BM_SubmitFrame(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (auto _ : state) {
+        RenderFrame();
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    ReportLoad(state);
+}
+
+// Full-load worlds lose their faded particles and eaten seeds: the tick is
+// measured in a world rebuilt every 200 ticks, out of the timing.
+void BM_ProcessTick_World(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    int ticks = 0;
+    for (auto _ : state) {
+        ProcessTick();
+        if (++ticks % 200 == 0) {
+            state.PauseTiming();
+            makeWorld();
+            state.ResumeTiming();
+        }
+    }
+    ReportLoad(state);
+}
+
+// Warm-up first, then enough frames that the figure is not one slow frame.
+void Frame(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5)->MinTime(2.0);
+}
+void Tick(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1.0);
+}
+
+BENCHMARK(BM_ProcessTick_Start)->Apply(Tick);
+BENCHMARK_CAPTURE(BM_ProcessTick_World, TwoMinutes, TwoMinutesWorld)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Heavy)->Apply(Tick);
+BENCHMARK_CAPTURE(BM_ProcessTick_World, FullLoad, FullLoadWorld)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Fish)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Boxes)->Apply(Tick);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Allowed, FlyWorld)->Apply(Tick);
+BENCHMARK_CAPTURE(BM_ProcessTick_Flies, Painted, PaintedFlyWorld)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Waz)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Worms)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Letters)->Apply(Tick);
+BENCHMARK(BM_ProcessTick_Balls)->Arg(100)->Arg(1000)->Arg(5000)->Apply(Tick);
+BENCHMARK(BM_ProcessKulki_AllPairs)->Arg(100)->Arg(1000)->Arg(5000)->Apply(Tick);
+
 // The driver may draw on threads of its own: only wall time tells the cost.
-BENCHMARK_CAPTURE(BM_RenderFrame, Start, StartWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Fish, FishWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Boxes, BoxesWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Letters, LettersWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Flies, FlyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, PaintedFlies, PaintedFlyWorld)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Waz, WazWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Worms, WormsWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderFrame, Heavy, HeavyWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define FRAME_CASE(Name, World)                                \
+    BENCHMARK_CAPTURE(BM_RenderFrame, Name, World)->Apply(Frame); \
+    BENCHMARK_CAPTURE(BM_SubmitFrame, Name, World)->Apply(Frame)
+FRAME_CASE(Start, StartWorld);
+FRAME_CASE(TwoMinutes, TwoMinutesWorld);
+FRAME_CASE(Heavy, HeavyWorld);
+FRAME_CASE(FullLoad, FullLoadWorld);
+FRAME_CASE(Fish, FishWorld);
+FRAME_CASE(Boxes, BoxesWorld);
+FRAME_CASE(Letters, LettersWorld);
+FRAME_CASE(Flies, FlyWorld);
+FRAME_CASE(PaintedFlies, PaintedFlyWorld);
+FRAME_CASE(Waz, WazWorld);
+FRAME_CASE(Worms, WormsWorld);
 
 }  // namespace
 
