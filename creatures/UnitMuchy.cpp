@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "objects/PaintRule.h"
@@ -99,23 +100,23 @@ void TMucha::Step() {
 }
 
 void TMucha::Draw() const {
-    glPushMatrix();
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
-    glTranslatef(float(X), float(Y), 0);
-    glRotatef(float(Tilt), 0, 0, 1);
+    PushModel();
+    SetColor(ColorR, ColorG, ColorB, 1);
+    MoveBy(X, Y);
+    TurnBy(Tilt);
     // The wings beat together, mirror images of each other.
     const float beat = float(40 * std::sin(Phase) - 15);
-    glPushMatrix();
-    glRotatef(beat, 0, 0, 1);
+    PushModel();
+    TurnBy(beat);
     DrawSpriteCell(WingCell, SlotIcons, 8, -0.9 * Size, 0, Size);
-    glPopMatrix();
-    glPushMatrix();
-    glScalef(-1, 1, 1);
-    glRotatef(beat, 0, 0, 1);
+    PopModel();
+    PushModel();
+    ScaleBy(-1, 1);
+    TurnBy(beat);
     DrawSpriteCell(WingCell, SlotIcons, 8, -0.9 * Size, 0, Size);
-    glPopMatrix();
+    PopModel();
     DrawSpriteCell(BodyCell, SlotIcons, 8, 0, 0, Size);
-    glPopMatrix();
+    PopModel();
 }
 
 int32_t AllowedMuchy() { return RoundInt(EffectAmount[FlyAmount] * 20 / 100.0); }
@@ -139,9 +140,9 @@ void ProcessMuchy() {
 
 void RenderMuchy() {
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TMucha* fly : MuchyList) fly->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimMuchy() {

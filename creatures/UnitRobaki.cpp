@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "objects/PaintRule.h"
@@ -214,71 +215,69 @@ void TRobak::Step() {
 void TRobak::Draw() const {
     const double s = Size;
     const double body = s * BodyScale;
-    glPushMatrix();
-    glTranslatef(float(X), float(Y), 0);
+    PushModel();
+    MoveBy(X, Y);
 
     // The shadow lies down and to the right of the worm.
-    glPushMatrix();
-    glColor4f(0, 0, 0, 0.2f);
-    glTranslatef(float(0.2 * s), float(-0.2 * s), 0);
-    glRotatef(float(Heading), 0, 0, 1);
+    PushModel();
+    SetColor(0, 0, 0, 0.2);
+    MoveBy(0.2 * s, -0.2 * s);
+    TurnBy(Heading);
     DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, body);
-    glPopMatrix();
+    PopModel();
 
-    glRotatef(float(Heading), 0, 0, 1);
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+    TurnBy(Heading);
+    SetColor(ColorR, ColorG, ColorB, 1);
     // The right-hand legs mirrored first, then the left-hand ones. The
     // offsets below are added to radians as they stand: the swing the
     // pictures were drawn for.
     for (const double side : {-1.0, 1.0}) {
         const double p = Phase * DegToRad + 45 * side;
-        glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+        SetColor(ColorR, ColorG, ColorB, 1);
 
-        glPushMatrix();
-        glScalef(float(side), 1, 1);
-        glTranslatef(float(-0.1 * s), float(0.1 * s), 0);
-        glRotatef(float(25 * std::sin(p) - 45), 0, 0, 1);
+        PushModel();
+        ScaleBy(side, 1);
+        MoveBy(-0.1 * s, 0.1 * s);
+        TurnBy(25 * std::sin(p) - 45);
         DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.5 * s, 0, s);
-        glPopMatrix();
+        PopModel();
 
-        glPushMatrix();
-        glScalef(float(side), 1, 1);
-        glTranslatef(float(-0.1 * s), float(-0.1 * s), 0);
-        glRotatef(float(32 * std::sin(p + 30) + 10), 0, 0, 1);
+        PushModel();
+        ScaleBy(side, 1);
+        MoveBy(-0.1 * s, -0.1 * s);
+        TurnBy(32 * std::sin(p + 30) + 10);
         DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.7 * s, 0, s);
-        glPopMatrix();
+        PopModel();
 
-        glPushMatrix();
-        glScalef(float(side), 1, 1);
+        PushModel();
+        ScaleBy(side, 1);
         if (BigHindLegs) {
-            glTranslatef(float(-0.1 * s), float(-0.3 * s), 0);
-            glRotatef(float(15 * std::sin(p + 90) + 60), 0, 0, 1);
+            MoveBy(-0.1 * s, -0.3 * s);
+            TurnBy(15 * std::sin(p + 90) + 60);
             DrawSpriteCell(WormHindLegCell, SlotIcons, 8, -0.6 * s, 0, s);
         } else {
-            glTranslatef(float(-0.1 * s), float(-0.2 * s), 0);
-            glRotatef(float(25 * std::sin(p + 90) + 10), 0, 0, 1);
+            MoveBy(-0.1 * s, -0.2 * s);
+            TurnBy(25 * std::sin(p + 90) + 10);
             DrawSpriteCell(WormLegCell, SlotIcons, 8, -0.6 * s, 0, 0.7 * s);
         }
-        glPopMatrix();
+        PopModel();
 
         if (HasFeelers) {
-            glColor4f(float(ColorR), float(ColorG), float(ColorB), 0.5f);
-            glPushMatrix();
-            glScalef(float(side), 1, 1);
-            glTranslatef(0, float(0.8 * s), 0);
+            SetColor(ColorR, ColorG, ColorB, 0.5);
+            PushModel();
+            ScaleBy(side, 1);
+            MoveBy(0, 0.8 * s);
             const double f = Flutter * DegToRad;
-            glRotatef(float(20 * std::sin(4 * f + 42 * side + 20) * std::cos(13.3 * f + 32 * side) -
-                            70),
-                      0, 0, 1);
+            TurnBy(20 * std::sin(4 * f + 42 * side + 20) * std::cos(13.3 * f + 32 * side) - 70);
             DrawSpriteCell(WormFeelerCell, SlotIcons, 8, -s, 0, 1.1 * s);
-            glPopMatrix();
+            PopModel();
         }
     }
 
     // The body on top of the legs.
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), 1);
+    SetColor(ColorR, ColorG, ColorB, 1);
     DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, body);
-    glPopMatrix();
+    PopModel();
 }
 
 int32_t AllowedRobaki() { return RoundInt(EffectAmount[WormAmount] * 20 / 100.0); }
@@ -299,9 +298,9 @@ void ProcessRobaki() {
 
 void RenderRobaki() {
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TRobak* worm : RobakiList) worm->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimRobaki() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
@@ -205,23 +206,22 @@ void TRybka::Step() {
 }
 
 void TRybka::Draw() const {
-    glPushMatrix();
-    glTranslatef(float(X), float(Y), 0);
+    PushModel();
+    MoveBy(X, Y);
     const double r = (Tilt < 90 || Tilt >= 270) ? Tilt : 180 - Tilt;
     // Tilted first, then mirrored.
-    glScalef(float(Flip), 1, 1);
-    glPushMatrix();
-    glRotatef(float(r), 0, 0, 1);
+    ScaleBy(Flip, 1);
+    PushModel();
+    TurnBy(r);
     if (UnderCursor) {
         const double pulse = 0.4 * std::sin(FrameCount / 5.0);
-        glColor4f(float(std::fmax(ColorR - pulse, 0)), float(std::fmax(ColorG - pulse, 0)),
-                  float(std::fmax(ColorB - pulse, 0)), 1);
+        SetColor(std::fmax(ColorR - pulse, 0), std::fmax(ColorG - pulse, 0), std::fmax(ColorB - pulse, 0), 1);
     } else {
-        glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+        SetColor(ColorR, ColorG, ColorB, Alpha);
     }
     DrawFishMesh(Kind, 5, SlotFish, 0, 0, Size, Wag, 2);
-    glPopMatrix();
-    glPopMatrix();
+    PopModel();
+    PopModel();
 }
 
 void DrawFishMesh(int32_t cell, int32_t steps, int32_t slot, double x0, double y0,
@@ -230,24 +230,22 @@ void DrawFishMesh(int32_t cell, int32_t steps, int32_t slot, double x0, double y
     const double h = halfSize;
     const double cellLeft = double(cell % g) / g;
     const double cellBottom = 1 - double(cell / g) / g - 1.0 / g;
-    BindTextureSlot(slot);
     const double step = 2 * h / n;
     const double dT = (1.0 / g) / n;
     for (int32_t i = 0; i < n; ++i) {
-        glBegin(GL_QUAD_STRIP);
+        BeginPrimitive(Primitive::QuadStrip, slot);
         double x = x0 - h;
         for (int32_t j = 0; j <= n; ++j) {
             const double t = double(j) / n;
             x += j <= n / 2 ? step : step * ((1 - t) + t * wag);
             const double s = cellLeft + j * dT;
-            glTexCoord2f(float(s), float(cellBottom + i * dT));
-            glVertex2f(float(x), float(y0 - h + i * step));
-            glTexCoord2f(float(s), float(cellBottom + (i + 1) * dT));
-            glVertex2f(float(x), float(y0 - h + (i + 1) * step));
+            TexCoord(s, cellBottom + i * dT);
+            Vertex(x, y0 - h + i * step);
+            TexCoord(s, cellBottom + (i + 1) * dT);
+            Vertex(x, y0 - h + (i + 1) * step);
         }
-        glEnd();
+        EndPrimitive();
     }
-    UnbindTexture();
 }
 
 int32_t AllowedRybki() { return RoundInt(EffectAmount[FishAmount] * 5 / 100.0); }
@@ -271,9 +269,9 @@ void ProcessRybki() {
 void RenderRybki() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TRybka* fish : RybkiList) fish->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimRybki() {

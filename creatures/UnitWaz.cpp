@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "objects/PaintRule.h"
 #include "objects/UnitButtons.h"
@@ -73,12 +74,12 @@ void TWazEl::TintFromBoxes() {
 }
 
 void TWazEl::Draw() const {
-    glPushMatrix();
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
-    glTranslatef(float(X), float(Y), 0);
-    glRotatef(float(Angle), 0, 0, 1);
+    PushModel();
+    SetColor(ColorR, ColorG, ColorB, Alpha);
+    MoveBy(X, Y);
+    TurnBy(Angle);
     DrawShape(Shape, Corners, -1, Size, Size2);
-    glPopMatrix();
+    PopModel();
 }
 
 TWaz::TWaz(int32_t segmentCount, double x, double y, double vx, double vy, bool roaming)
@@ -232,9 +233,9 @@ void ProcessWaz() {
 
 void RenderWaz() {
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TWaz* snake : WazList) snake->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimWaz() {

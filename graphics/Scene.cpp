@@ -3,9 +3,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "shell/Host.h"
 #include "shell/Unit1.h"
@@ -18,6 +21,7 @@ void SetupScene() {
     gluOrtho2D(0, WorldWidth, 0, WorldHeight);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    ResetModel();
     const GLfloat ambientModel[4] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientModel);
     glEnable(GL_LIGHTING);
@@ -45,64 +49,113 @@ void SetupScene() {
 }
 
 void DrawBackground() {
-    glDisable(GL_BLEND);
-    glBegin(GL_POLYGON);
-    glColor4f(PaintColor[0], PaintColor[1], PaintColor[2], 1);
-    glVertex2f(float(WorldWidth), float(WorldHeight));
-    glVertex2f(0, float(WorldHeight));
-    glColor4f(PaintColorDark[0], PaintColorDark[1], PaintColorDark[2], 1);
-    glVertex2f(0, 0);
-    glVertex2f(float(WorldWidth), 0);
-    glEnd();
+    SetBlending(false);
+    BeginPrimitive(Primitive::Polygon, -1);
+    SetColor(PaintColor[0], PaintColor[1], PaintColor[2], 1);
+    Vertex(WorldWidth, WorldHeight);
+    Vertex(0, WorldHeight);
+    SetColor(PaintColorDark[0], PaintColorDark[1], PaintColorDark[2], 1);
+    Vertex(0, 0);
+    Vertex(WorldWidth, 0);
+    EndPrimitive();
 }
 
 namespace {
-void PointAt(double degrees, double radius) {
-    const double a = degrees * (std::numbers::pi / 180);
-    glVertex2f(float(std::sin(a) * radius), float(std::cos(a) * radius));
+// Sines and cosines of a shape's corner angles, worked out once per number
+// of corners: thousands of shapes a frame share a handful of them.
+struct CornerAngles {
+    std::vector<double> Sin, Cos;          // at i * 360 / corners
+    std::vector<double> HalfSin, HalfCos;  // at (i + 0.5) * 360 / corners
+};
+
+const CornerAngles& AnglesOf(int32_t corners) {
+    static std::vector<CornerAngles> tables;
+    if (size_t(corners) >= tables.size()) tables.resize(size_t(corners) + 1);
+    CornerAngles& t = tables[size_t(corners)];
+    if (t.Sin.empty() && corners > 0) {
+        for (int32_t i = 0; i < corners; ++i) {
+            const double a = i * 360.0 / corners * (std::numbers::pi / 180);
+            const double h = (i + 0.5) * 360.0 / corners * (std::numbers::pi / 180);
+            t.Sin.push_back(std::sin(a));
+            t.Cos.push_back(std::cos(a));
+            t.HalfSin.push_back(std::sin(h));
+            t.HalfCos.push_back(std::cos(h));
+        }
+    }
+    return t;
+}
+
+// What gluDisk draws with one loop and no texture coordinates: a fan from
+// the centre round the rim, clockwise from the top, the last point the first.
+void DiskFan(int32_t slot, double radius) {
+    constexpr int32_t Slices = 20;
+    static const std::array<std::array<float, 2>, Slices> rim = [] {
+        std::array<std::array<float, 2>, Slices> r{};
+        for (int32_t i = 0; i < Slices; ++i) {
+            const double angle = 2 * std::numbers::pi * i / Slices;
+            r[size_t(i)] = {float(std::sin(angle)), float(std::cos(angle))};
+        }
+        return r;
+    }();
+    const float r = float(radius);
+    BeginPrimitive(Primitive::TriangleFan, slot);
+    Vertex(0, 0);
+    for (int32_t i = Slices; i >= 0; --i) {
+        const std::array<float, 2>& p = rim[size_t(i % Slices)];
+        Vertex(r * p[0], r * p[1]);
+    }
+    EndPrimitive();
 }
 }
 
 void DrawShape(int32_t kind, int32_t corners, int32_t slot, double sizeA, double sizeB) {
     const double a = sizeA, b = sizeB;
-    if (slot >= 0) BindTextureSlot(slot);
     switch (kind) {
         case ShapeRectangle:
-            glBegin(GL_POLYGON);
-            glTexCoord2f(0, 0);
-            glVertex2f(float(-a), float(b));
-            glTexCoord2f(0, 1);
-            glVertex2f(float(-a), float(-b));
-            glTexCoord2f(1, 1);
-            glVertex2f(float(a), float(-b));
-            glTexCoord2f(1, 0);
-            glVertex2f(float(a), float(b));
-            glEnd();
+            BeginPrimitive(Primitive::Polygon, slot);
+            TexCoord(0, 0);
+            Vertex(-a, b);
+            TexCoord(0, 1);
+            Vertex(-a, -b);
+            TexCoord(1, 1);
+            Vertex(a, -b);
+            TexCoord(1, 0);
+            Vertex(a, b);
+            EndPrimitive();
             break;
         case ShapePolygon:
-            glBegin(GL_POLYGON);
-            for (int32_t i = 0; i < corners; ++i) PointAt(i * 360.0 / corners, a);
-            glEnd();
+            BeginPrimitive(Primitive::Polygon, slot);
+            if (corners > 0) {
+                const CornerAngles& t = AnglesOf(corners);
+                for (size_t i = 0; i < size_t(corners); ++i) Vertex(t.Sin[i] * a, t.Cos[i] * a);
+            }
+            EndPrimitive();
             break;
         case ShapeStar:
             // A star is concave, which GL_POLYGON leaves undefined: fan it
             // around its centre so it fills as a star.
-            glBegin(GL_TRIANGLE_FAN);
+            BeginPrimitive(Primitive::TriangleFan, slot);
             if (corners > 0) {
-                glVertex2f(0, 0);
-                for (int32_t i = 0; i < corners; ++i) {
-                    PointAt(i * 360.0 / corners, a);
-                    PointAt((i + 0.5) * 360.0 / corners, b);
+                const CornerAngles& t = AnglesOf(corners);
+                Vertex(0, 0);
+                for (size_t i = 0; i < size_t(corners); ++i) {
+                    Vertex(t.Sin[i] * a, t.Cos[i] * a);
+                    Vertex(t.HalfSin[i] * b, t.HalfCos[i] * b);
                 }
-                PointAt(0, a);
+                Vertex(t.Sin[0] * a, t.Cos[0] * a);
             }
-            glEnd();
+            EndPrimitive();
             break;
         case ShapeDisk:
-            gluDisk(SharedQuadric, 0, a, 20, 1);
+            if (BatchedDrawing) {
+                DiskFan(slot, a);
+            } else {
+                if (slot >= 0) BindTextureSlot(slot);
+                gluDisk(SharedQuadric, 0, a, 20, 1);
+                if (slot >= 0) UnbindTexture();
+            }
             break;
         default:
             break;
     }
-    if (slot >= 0) UnbindTexture();
 }

@@ -1,7 +1,6 @@
 #include "graphics/SpriteCells.h"
 
-#include <GL/gl.h>
-
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 
 int32_t GlyphCells(uint8_t b) {
@@ -48,18 +47,16 @@ void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, doub
     const double s1 = s0 + 1.0 / n;
     const double t1 = t0 + 1.0 / n;
     const double h = halfSize;
-    BindTextureSlot(slot);
-    glBegin(GL_QUADS);
-    glTexCoord2f(float(s0), float(t0));
-    glVertex2f(float(x - h), float(y - h));
-    glTexCoord2f(float(s1), float(t0));
-    glVertex2f(float(x + h), float(y - h));
-    glTexCoord2f(float(s1), float(t1));
-    glVertex2f(float(x + h), float(y + h));
-    glTexCoord2f(float(s0), float(t1));
-    glVertex2f(float(x - h), float(y + h));
-    glEnd();
-    UnbindTexture();
+    BeginPrimitive(Primitive::Quads, slot);
+    TexCoord(s0, t0);
+    Vertex(x - h, y - h);
+    TexCoord(s1, t0);
+    Vertex(x + h, y - h);
+    TexCoord(s1, t1);
+    Vertex(x + h, y + h);
+    TexCoord(s0, t1);
+    Vertex(x - h, y + h);
+    EndPrimitive();
 }
 
 void DrawFontText(std::string_view text, uint8_t align, double x, double y, double halfSize) {
@@ -68,20 +65,20 @@ void DrawFontText(std::string_view text, uint8_t align, double x, double y, doub
     const double len = double(text.size());
     if (align == 1) x -= (len - 1) * h;
     if (align == 2) x -= 2 * (len - 1) * h;
-    glPushMatrix();
+    PushModel();
     double sum = 0;
     for (char ch : text) {
         const uint8_t b = static_cast<uint8_t>(ch);
         const int32_t cell = GlyphCells(b);
         if (cell >= 0) DrawSpriteCell(cell, SlotFont, 8, x, y, h);
         if (b != 10) {
-            glTranslatef(float(2 * h), 0, 0);
+            MoveBy(2 * h, 0);
             sum += 2 * h;
         }
         if (b == 13) {  // CR: back to the line's start, one line down
-            glTranslatef(float(-sum), float(-2 * h), 0);
+            MoveBy(-sum, -2 * h);
             sum = 0;
         }
     }
-    glPopMatrix();
+    PopModel();
 }

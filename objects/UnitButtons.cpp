@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
 #include "objects/PaintRule.h"
@@ -184,33 +185,32 @@ void TButtonBox::Step() {
 }
 
 void TButtonBox::Draw() const {
-    glPushMatrix();
+    PushModel();
     double a = Size, b = Size2;
     if (BurstTimer != 0) {
         const double shrink = (BurstTimer + 1) / 2.0;
         a = Size / shrink;
         b = Size2 / shrink;
     }
-    glTranslatef(float(X), float(Y), 0);
+    MoveBy(X, Y);
     if (Dragged) {
         // The shadow stays at the box's true place; the box is lifted.
-        glPushMatrix();
-        glColor4f(0, 0, 0, 0.2f);
-        glRotatef(float(Angle), 0, 0, 1);
+        PushModel();
+        SetColor(0, 0, 0, 0.2);
+        TurnBy(Angle);
         DrawShape(Shape, Corners, Texture, a, b);
-        glPopMatrix();
-        glTranslatef(-14, 14, 0);
+        PopModel();
+        MoveBy(-14, 14);
     }
     if (UnderCursor) {
         const double pulse = 0.4 * std::sin(FrameCount / 5.0);
-        glColor4f(float(std::fmax(ColorR - pulse, 0)), float(std::fmax(ColorG - pulse, 0)),
-                  float(std::fmax(ColorB - pulse, 0)), 1);
+        SetColor(std::fmax(ColorR - pulse, 0), std::fmax(ColorG - pulse, 0), std::fmax(ColorB - pulse, 0), 1);
     } else {
-        glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+        SetColor(ColorR, ColorG, ColorB, Alpha);
     }
-    glRotatef(float(Angle), 0, 0, 1);
+    TurnBy(Angle);
     DrawShape(Shape, Corners, Texture, a, b);
-    glPopMatrix();
+    PopModel();
 }
 
 int32_t AllowedButtons(int32_t item) { return RoundInt(EffectAmount[item] * 5 / 100.0); }
@@ -239,9 +239,9 @@ void ProcessButtons() {
 void RenderButtons() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (int i = ButtonsList.Count() - 1; i >= 0; --i) ButtonsList.Item(i)->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimButtons(int32_t item) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "objects/PaintRule.h"
@@ -263,29 +264,28 @@ void TKulka::Step() {
 }
 
 void TKulka::Draw() const {
-    glPushMatrix();
-    glTranslatef(float(X), float(Y), 0);
+    PushModel();
+    MoveBy(X, Y);
 
-    glPushMatrix();
-    glTranslatef(5, -5, 0);
-    glRotatef(float(Angle), 0, 0, 1);
-    glColor4f(0, 0, 0, 0.2f);
+    PushModel();
+    MoveBy(5, -5);
+    TurnBy(Angle);
+    SetColor(0, 0, 0, 0.2);
     DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, Size);
-    glPopMatrix();
+    PopModel();
 
-    glPushMatrix();
-    glRotatef(float(Angle), 0, 0, 1);
+    PushModel();
+    TurnBy(Angle);
     if (UnderCursor) {
         const double pulse = 0.4 * std::sin(FrameCount / 5.0);
-        glColor4f(float(std::fmax(ColorR - pulse, 0)), float(std::fmax(ColorG - pulse, 0)),
-                  float(std::fmax(ColorB - pulse, 0)), 1);
+        SetColor(std::fmax(ColorR - pulse, 0), std::fmax(ColorG - pulse, 0), std::fmax(ColorB - pulse, 0), 1);
     } else {
-        glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+        SetColor(ColorR, ColorG, ColorB, Alpha);
     }
     DrawSpriteCell(Cell, SlotIcons, 8, 0, 0, Size);
-    glPopMatrix();
+    PopModel();
 
-    glPopMatrix();
+    PopModel();
 }
 
 int32_t AllowedKulki() { return RoundInt(EffectAmount[BallAmount] * 5 / 100.0); }
@@ -314,9 +314,9 @@ void ProcessKulki(TBallSearch search) {
 void RenderKulki() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TKulka* ball : KulkiList) ball->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimKulki() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
@@ -61,16 +62,16 @@ void TParticle::Step() {
 }
 
 void TParticle::Draw() const {
-    glPushMatrix();
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
-    glTranslatef(float(X), float(Y), 0);
-    glRotatef(float(Angle), 0, 0, 1);
+    PushModel();
+    SetColor(ColorR, ColorG, ColorB, Alpha);
+    MoveBy(X, Y);
+    TurnBy(Angle);
     if (Cell == -1) {
         DrawShape(Shape, Corners, Texture, Size, Size2);
     } else {
         DrawSpriteCell(Cell, Texture, 8, 0, 0, Size);
     }
-    glPopMatrix();
+    PopModel();
 }
 
 namespace {
@@ -168,7 +169,7 @@ void ProcessParticles() {
 void RenderParticles() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TParticle* p : ParticlesList) p->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }

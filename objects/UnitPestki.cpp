@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "objects/PaintRule.h"
 #include "shell/MathHelpers.h"
@@ -66,12 +67,12 @@ void TPestka::Step() {
 }
 
 void TPestka::Draw() const {
-    glPushMatrix();
-    glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
-    glTranslatef(float(X), float(Y), 0);
-    glRotatef(float(Angle), 0, 0, 1);
+    PushModel();
+    SetColor(ColorR, ColorG, ColorB, Alpha);
+    MoveBy(X, Y);
+    TurnBy(Angle);
     DrawShape(ShapeRectangle, 0, Texture, Size, Size);
-    glPopMatrix();
+    PopModel();
 }
 
 bool TPestka::Contains(double px, double py) const {
@@ -119,7 +120,7 @@ void ProcessPestki() {
 void RenderPestki() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TPestka* seed : PestkiList) seed->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
@@ -111,28 +112,27 @@ double TZnak::DrawnHalfSize() const {
 void TZnak::Draw() const {
     const std::string_view text(&Character, 1);
     const double h = DrawnHalfSize();
-    glPushMatrix();
-    glTranslatef(float(X), float(Y), 0);
+    PushModel();
+    MoveBy(X, Y);
 
-    glPushMatrix();
-    glTranslatef(15, -15, 0);
-    glRotatef(float(Angle), 0, 0, 1);
-    glColor4f(0, 0, 0, 0.2f);
+    PushModel();
+    MoveBy(15, -15);
+    TurnBy(Angle);
+    SetColor(0, 0, 0, 0.2);
     DrawFontText(text, 0, 0, 0, h);
-    glPopMatrix();
+    PopModel();
 
-    glPushMatrix();
-    glRotatef(float(Angle), 0, 0, 1);
+    PushModel();
+    TurnBy(Angle);
     if (UnderCursor) {
         const double pulse = 0.4 * std::sin(FrameCount / 5.0);
-        glColor4f(float(std::fmax(ColorR - pulse, 0)), float(std::fmax(ColorG - pulse, 0)),
-                  float(std::fmax(ColorB - pulse, 0)), 1);
+        SetColor(std::fmax(ColorR - pulse, 0), std::fmax(ColorG - pulse, 0), std::fmax(ColorB - pulse, 0), 1);
     } else {
-        glColor4f(float(ColorR), float(ColorG), float(ColorB), float(Alpha));
+        SetColor(ColorR, ColorG, ColorB, Alpha);
     }
     DrawFontText(text, 0, 0, 0, h);
-    glPopMatrix();
-    glPopMatrix();
+    PopModel();
+    PopModel();
 }
 
 int32_t AllowedZnaki() { return RoundInt(EffectAmount[LetterAmount] * 5 / 100.0); }
@@ -157,9 +157,9 @@ void ProcessZnaki() {
 void RenderZnaki() {
     glLineWidth(1);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
+    SetBlending(true);
     for (const TZnak* letter : ZnakiList) letter->Draw();
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void TrimZnaki() {

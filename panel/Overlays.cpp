@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
@@ -35,28 +36,28 @@ void DrawPanel() {
     const TPanelState& p = PanelState;
     const float w = float(WorldWidth), wh = float(WorldHeight);
     glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
-    glPushMatrix();
-    glTranslatef(0, float(p.PanelSlide), 0);
+    SetBlending(true);
+    PushModel();
+    MoveBy(0, p.PanelSlide);
 
-    glBegin(GL_POLYGON);
-    glColor4f(0.6f, 0.7f, 1.0f, 0.7f);
-    glVertex2f(w, wh);
-    glVertex2f(0, wh);
-    glColor4f(0.6f, 0.7f, 1.0f, 0.0f);
-    glVertex2f(0, wh - float(p.PanelHeight));
-    glVertex2f(w, wh - float(p.PanelHeight));
-    glEnd();
+    BeginPrimitive(Primitive::Polygon, -1);
+    SetColor(0.6, 0.7, 1.0, 0.7);
+    Vertex(w, wh);
+    Vertex(0, wh);
+    SetColor(0.6, 0.7, 1.0, 0.0);
+    Vertex(0, wh - float(p.PanelHeight));
+    Vertex(w, wh - float(p.PanelHeight));
+    EndPrimitive();
 
     const double pitch = 2.0 * p.ItemHalfPitch;
     const double itemY = double(WorldHeight) - p.IconHalfSize;
     for (int32_t i = 0; i < p.ItemCount; ++i) {
         const double x = pitch * (i + 0.5);
         if (p.ItemOn[i]) {
-            glColor4f(1, 1, 1, 0.6f);
+            SetColor(1, 1, 1, 0.6);
             DrawIcon(BackdropCell, x, itemY);
         }
-        glColor4f(1, 1, 1, i == p.HoveredItem ? 1.0f : 0.7f);
+        SetColor(1, 1, 1, i == p.HoveredItem ? 1.0f : 0.7f);
         DrawIcon(ItemIconCells[i], x, itemY);
     }
 
@@ -67,46 +68,46 @@ void DrawPanel() {
             if (item.OptionCells[j] == -1) continue;
             const double x = pitch * (j + 0.5);
             if (p.OptionOn[p.OpenItem][j]) {
-                glColor4f(1, 1, 1, 0.6f);
+                SetColor(1, 1, 1, 0.6);
                 DrawIcon(BackdropCell, x, optionY);
             }
-            glColor4f(1, 1, 1, j == p.HoveredOption ? 1.0f : 0.8f);
+            SetColor(1, 1, 1, j == p.HoveredOption ? 1.0f : 0.8f);
             DrawIcon(item.OptionCells[j], x, optionY);
         }
     }
 
-    glPopMatrix();
-    glDisable(GL_BLEND);
+    PopModel();
+    SetBlending(false);
 }
 
 void DrawTitleScreen() {
     if (TitleTimer <= 0) return;
-    glEnable(GL_BLEND);
+    SetBlending(true);
     const float a = TitleTimer > 300 ? 1.0f : float(TitleTimer) / 300.0f;
 
-    glColor4f(0, 0, 0, 0.3f * a);
-    glPushMatrix();
-    glTranslatef(400, 250, 0);
-    glRotatef(float(TitleTimer), 0, 0, 1);
+    SetColor(0, 0, 0, 0.3f * a);
+    PushModel();
+    MoveBy(400, 250);
+    TurnBy(TitleTimer);
     DrawShape(ShapeStar, 10, -1, 200, 230);
-    glPopMatrix();
+    PopModel();
 
     for (const TTitleLine& line : TitleLines) {
-        glColor4f(line.R, line.G, line.B, a);
+        SetColor(line.R, line.G, line.B, a);
         DrawFontText(line.Text, 1, 400, line.Y, line.HalfSize);
     }
-    glDisable(GL_BLEND);
+    SetBlending(false);
 }
 
 void DrawCursor() {
-    glPushMatrix();
-    glEnable(GL_BLEND);
-    glColor4f(1, 1, 1, 1);
+    PushModel();
+    SetBlending(true);
+    SetColor(1, 1, 1, 1);
     if (CurrentTool > 0) {
         DrawSpriteCell(11, SlotIcons, 8, MouseX, MouseY, 15);
         DrawSpriteCell(CursorCells[CurrentTool], SlotIcons, 8, MouseX + 15, MouseY - 15, 13);
     } else {
         DrawSpriteCell(11, SlotIcons, 8, MouseX, MouseY, 20);
     }
-    glPopMatrix();
+    PopModel();
 }

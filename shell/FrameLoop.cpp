@@ -9,6 +9,7 @@
 #include "creatures/UnitRobaki.h"
 #include "creatures/UnitRybki.h"
 #include "creatures/UnitWaz.h"
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitKulki.h"
@@ -69,9 +70,19 @@ void RenderAll() {
 }
 
 void RenderFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (BatchedDrawing) {
+        // Everything lies at depth 0, where the LEQUAL test passes every
+        // fragment: without the test, and so without the depth clear, the
+        // picture is the same and every pixel is written once less.
+        glDisable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glLoadIdentity();
     RenderAll();
+    FlushDrawing();
     SwapBuffersHook();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
 #include "shell/Host.h"
@@ -76,6 +77,7 @@ void ShowEmptyPlayfield() {
     glLoadIdentity();
     SetupScene();
     DrawBackground();
+    FlushDrawing();
     SwapBuffersHook();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
@@ -73,9 +74,9 @@ protected:
             sheetLoaded_ = true;
         }
         BeginFrame();
-        glDisable(GL_BLEND);
+        SetBlending(false);
         glEnable(GL_COLOR_MATERIAL);
-        glColor4f(1, 1, 1, 1);
+        SetColor(1, 1, 1, 1);
     }
 
     static void ExpectPixel(int32_t x, int32_t y, Texel want) {
@@ -118,7 +119,7 @@ TEST_F(DrawingTest, SpriteCellsShowTheirRectangleAndWrap) {
     const int32_t h = 30;
     for (const Case& c : cases) {
         BeginFrame();
-        glDisable(GL_BLEND);
+        SetBlending(false);
         DrawSpriteCell(c.cell, SlotTest, 8, 400, 225, h);
         ExpectCell(c.shows, 400, 225, h);
         // The square is 2 h wide and high, centred on the point.
@@ -173,7 +174,7 @@ TEST_F(DrawingTest, TextPlacement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BeginFrame();
-        glDisable(GL_BLEND);
+        SetBlending(false);
         GLint depthBefore = 0, depthAfter = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         DrawFontText(c.text, c.align, 400, y, h);
@@ -186,7 +187,7 @@ TEST_F(DrawingTest, TextPlacement) {
 }
 
 TEST_F(DrawingTest, RectangleExtentsAndMirroredTexture) {
-    glTranslatef(400, 225, 0);
+    MoveBy(400, 225);
     DrawShape(ShapeRectangle, 0, -1, 100, 50);
     EXPECT_TRUE(Painted(301, 225) && Painted(498, 225) && Painted(400, 176) && Painted(400, 273));
     EXPECT_FALSE(Painted(298, 225) || Painted(501, 225) || Painted(400, 173) || Painted(400, 276));
@@ -195,8 +196,8 @@ TEST_F(DrawingTest, RectangleExtentsAndMirroredTexture) {
     // t = 0 at the top edge: the sheet shows upside down, its bottom-left
     // cell (56) at the top-left corner and its top-left cell (0) at the bottom.
     BeginFrame();
-    glDisable(GL_BLEND);
-    glTranslatef(400, 225, 0);
+    SetBlending(false);
+    MoveBy(400, 225);
     DrawShape(ShapeRectangle, 0, SlotTest, 160, 160);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     ExpectPixel(400 - 160 + 5, 225 + 160 - 5, Lit(SheetTexel(56, false, true)));
@@ -205,7 +206,7 @@ TEST_F(DrawingTest, RectangleExtentsAndMirroredTexture) {
 }
 
 TEST_F(DrawingTest, PolygonOfFourIsADiamond) {
-    glTranslatef(400, 225, 0);
+    MoveBy(400, 225);
     DrawShape(ShapePolygon, 4, -1, 100, 0);
     for (double a : {0.0, 90.0, 180.0, 270.0}) {
         EXPECT_TRUE(PaintedAt(a, 96)) << a;
@@ -228,8 +229,8 @@ TEST_F(DrawingTest, StarHasItsPointsAndNotches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
         BeginFrame();
-        glDisable(GL_BLEND);
-        glTranslatef(400, 225, 0);
+        SetBlending(false);
+        MoveBy(400, 225);
         DrawShape(ShapeStar, 10, -1, c.a, c.b);
         for (int i = 0; i < 10; ++i)
             for (double angle : {i * 36.0, i * 36.0 + 18}) {
@@ -241,7 +242,7 @@ TEST_F(DrawingTest, StarHasItsPointsAndNotches) {
 }
 
 TEST_F(DrawingTest, DiskHasItsRadius) {
-    glTranslatef(400, 225, 0);
+    MoveBy(400, 225);
     DrawShape(ShapeDisk, 0, -1, 80, 0);
     for (int i = 0; i < 16; ++i) {
         EXPECT_TRUE(PaintedAt(i * 22.5, 77)) << i * 22.5;
@@ -250,7 +251,7 @@ TEST_F(DrawingTest, DiskHasItsRadius) {
 }
 
 TEST_F(DrawingTest, EmptyShapesDrawNothing) {
-    glTranslatef(400, 225, 0);
+    MoveBy(400, 225);
     DrawShape(ShapePolygon, 0, -1, 100, 0);
     DrawShape(ShapeStar, 0, -1, 100, 200);
     DrawShape(4, 5, -1, 100, 100);
@@ -272,9 +273,9 @@ TEST_F(DrawingTest, EveryColourIsDrawnWithBlueTimesNineTenths) {
     };
     for (const Case& c : cases) {
         BeginFrame();
-        glDisable(GL_BLEND);
-        glColor4f(c.r, c.g, c.b, 1);
-        glTranslatef(400, 225, 0);
+        SetBlending(false);
+        SetColor(c.r, c.g, c.b, 1);
+        MoveBy(400, 225);
         DrawShape(ShapeDisk, 0, -1, 30, 0);
         ExpectPixel(400, 225, c.want);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "creatures/UnitRybki.h"
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "shell/Numeric.h"
 #include "shell/World.h"
@@ -43,9 +44,9 @@ protected:
         saved_ = TextureSlots[SlotFish];
         TextureSlots[SlotFish] = texture_;
         BeginFrame();
-        glDisable(GL_BLEND);
+        SetBlending(false);
         glEnable(GL_COLOR_MATERIAL);
-        glColor4f(1, 1, 1, 1);
+        SetColor(1, 1, 1, 1);
     }
     void TearDown() override {
         TextureSlots[SlotFish] = saved_;
@@ -99,8 +100,8 @@ TEST_F(FishDrawingTest, TheMeshSpansFromOneStepInToTheBentRear) {
     const double x0 = 300, y0 = 225, h = 100;
     for (double wag : {1.0, 0.8, 0.6}) {
         BeginFrame();
-        glDisable(GL_BLEND);
-        glColor4f(1, 1, 1, 1);
+        SetBlending(false);
+        SetColor(1, 1, 1, 1);
         DrawFishMesh(0, 5, SlotFish, x0, y0, h, wag, 2);
         const double step = 2 * h / 5;
         // The first column one step right of x0 - h; the rear three squeezed.
@@ -122,8 +123,8 @@ TEST_F(FishDrawingTest, TheMeshSpansFromOneStepInToTheBentRear) {
 TEST_F(FishDrawingTest, CellsAreNumberedRowByRowFromTheTopLeft) {
     for (int32_t cell = 0; cell < 4; ++cell) {
         BeginFrame();
-        glDisable(GL_BLEND);
-        glColor4f(1, 1, 1, 1);
+        SetBlending(false);
+        SetColor(1, 1, 1, 1);
         DrawFishMesh(cell, 5, SlotFish, 400, 225, 50, 1, 2);
         EXPECT_NEAR(Pixel(400, 225).g, CellGreen(cell), 3) << cell;
         EXPECT_NEAR(Pixel(400, 260).g, CellGreen(cell), 3) << cell;

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "graphics/Batch.h"
+
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
 #endif
@@ -70,6 +72,7 @@ OffscreenGl::~OffscreenGl() {
 
 std::vector<uint8_t> OffscreenGl::ReadPixels() const {
     std::vector<uint8_t> bottomUp(size_t(width_) * size_t(height_) * 4);
+    FlushDrawing();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFinish();
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -82,6 +85,7 @@ std::vector<uint8_t> OffscreenGl::ReadPixels() const {
 
 OffscreenGl::Rgba OffscreenGl::Pixel(int32_t x, int32_t y) const {
     uint8_t p[4] = {};
+    FlushDrawing();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return {p[0], p[1], p[2], p[3]};
