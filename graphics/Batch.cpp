@@ -214,6 +214,34 @@ void EndBatched() {
     sink.Base = GLuint(sink.Out->Vertices.size());
     sink.Out->Vertices.insert(sink.Out->Vertices.end(), p.begin(), p.end());
     const BatchVertex* v = p.data();
+    if (!sink.Cut) {
+        // Wholly inside: the primitive's own vertices, indexed.
+        std::vector<GLuint>& idx = sink.Out->Indices;
+        const GLuint b = sink.Base;
+        switch (State.Kind) {
+            case Primitive::Quads:
+                for (GLuint i = 0; i + 3 < n; i += 4)
+                    idx.insert(idx.end(), {b + i, b + i + 1, b + i + 2, b + i, b + i + 2, b + i + 3});
+                break;
+            case Primitive::Polygon:
+            case Primitive::TriangleFan: {
+                const size_t at = idx.size();
+                idx.resize(at + 3 * (n - 2));
+                GLuint* out = idx.data() + at;
+                for (GLuint i = 1; i + 1 < n; ++i, out += 3) {
+                    out[0] = b;
+                    out[1] = b + i;
+                    out[2] = b + i + 1;
+                }
+                break;
+            }
+            case Primitive::QuadStrip:
+                for (GLuint i = 0; i + 3 < n; i += 2)
+                    idx.insert(idx.end(), {b + i, b + i + 1, b + i + 3, b + i, b + i + 3, b + i + 2});
+                break;
+        }
+        return;
+    }
     switch (State.Kind) {
         case Primitive::Quads:
             for (size_t i = 0; i + 3 < n; i += 4) {
