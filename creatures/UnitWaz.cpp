@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
@@ -35,6 +36,38 @@ struct TLink {
 };
 
 TLink LinkOf(const TWazEl& e) { return {e.X, e.Y, e.Size, e.ColorR, e.ColorG, e.ColorB}; }
+
+// The boxes by the cells of a coarse grid that their Contains rectangles
+// cover, each cell in list order, so that a segment asks only the boxes of
+// its own cell and still takes their tints in the order of the list. Built
+// for one update pass of the snakes, during which no box moves or goes.
+struct TBoxCells {
+    static constexpr double Cell = 32;
+    bool Built = false;
+    int32_t Columns = 0, Rows = 0;
+    std::vector<std::vector<int32_t>> Boxes;
+
+    // Beyond an edge, in the edge's cells; NaN in the first.
+    int32_t Column(double x) const { return std::clamp(TruncInt(std::floor(x / Cell)), 0, Columns - 1); }
+    int32_t Row(double y) const { return std::clamp(TruncInt(std::floor(y / Cell)), 0, Rows - 1); }
+
+    void Build() {
+        Columns = TruncInt(WorldWidth / Cell) + 1;
+        Rows = TruncInt(WorldHeight / Cell) + 1;
+        Boxes.assign(size_t(Columns) * size_t(Rows), {});
+        for (int32_t i = 0; i < ButtonsList.Count(); ++i) {
+            const TButtonBox& b = *ButtonsList.Item(i);
+            const double halfHeight = b.Shape == ShapeRectangle ? b.Size2 : b.Size;
+            for (int32_t r = Row(b.Y - halfHeight); r <= Row(b.Y + halfHeight); ++r)
+                for (int32_t c = Column(b.X - b.Size); c <= Column(b.X + b.Size); ++c)
+                    Boxes[size_t(r) * size_t(Columns) + size_t(c)].push_back(i);
+        }
+        Built = true;
+    }
+    const std::vector<int32_t>& At(double x, double y) const {
+        return Boxes[size_t(Row(y)) * size_t(Columns) + size_t(Column(x))];
+    }
+} BoxCells;
 }
 
 TWazEl::TWazEl(TWaz& owner, double x, double y, double vx, double vy, double colorR,
@@ -65,11 +98,16 @@ void TWazEl::Step() {
 }
 
 void TWazEl::TintFromBoxes() {
-    for (const TButtonBox* box : ButtonsList) {
-        if (!box->Contains(X, Y)) continue;
+    auto tint = [this](const TButtonBox* box) {
+        if (!box->Contains(X, Y)) return;
         ColorR = Approach(ColorR, box->ColorR, 8);
         ColorG = Approach(ColorG, box->ColorG, 8);
         ColorB = Approach(ColorB, box->ColorB, 8);
+    };
+    if (BoxCells.Built) {
+        for (const int32_t i : BoxCells.At(X, Y)) tint(ButtonsList.Item(i));
+    } else {
+        for (const TButtonBox* box : ButtonsList) tint(box);
     }
 }
 
@@ -215,7 +253,9 @@ void ProcessWaz() {
             TWaz::CreateRandom(Random(50) + 20, true);
     }
 
+    if (ButtonsList.Count() > 0) BoxCells.Build();
     WazList.UpdatePass();
+    BoxCells.Built = false;
 
     for (TWaz* snake : WazList)
         if (!snake->Roaming) snake->SetHead(MouseX, MouseY, MouseDX, MouseDY);

@@ -354,6 +354,35 @@ TEST_F(WazTest, ASegmentOnBoxesTurnsANinthTowardEachInListOrder) {
     }
 }
 
+// The update pass finds the boxes under a segment through a grid; stepping
+// each snake by hand asks every box. Both must tint alike, on boxes of every
+// size crowding the field and past its edges.
+TEST_F(WazTest, TheUpdatePassTintsAsAskingEveryBoxWould) {
+    auto build = [] {
+        ResetWorld(1280, 720);
+        RandomSeed(11);
+        for (int i = 0; i < 60; ++i) {
+            TButtonBox::Create(0, Random() * 900 - 50, Random() * 550 - 50, 0, 0, i % 2);
+        }
+        for (int i = 0; i < 12; ++i) TWaz::Create(40, Random() * 800, Random() * 450, 2, 1, true);
+    };
+    auto colours = [] {
+        std::vector<double> c;
+        for (const TWaz* w : WazList)
+            for (const TWazEl& e : w->Segments) c.insert(c.end(), {e.ColorR, e.ColorG, e.ColorB});
+        return c;
+    };
+    build();
+    const std::vector<double> start = colours();
+    for (int t = 0; t < 80; ++t) ProcessWaz();
+    const std::vector<double> passed = colours();
+    build();
+    for (int t = 0; t < 80; ++t)
+        for (TWaz* w : WazList) w->Step();
+    EXPECT_EQ(passed, colours());
+    EXPECT_NE(passed, start);
+}
+
 TEST_F(WazTest, TheRightButtonWithinSizeOfASegmentKillsItsSnake) {
     struct Case {
         double dx, dy;
