@@ -15,6 +15,8 @@
 #include "shell/World.h"
 
 void SetupScene() {
+    // What is pending was placed for the old projection.
+    FlushDrawing();
     SetupViewport(ClientWidth, ClientHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -70,6 +70,9 @@ void RenderAll() {
 }
 
 void RenderFrame() {
+    // Whatever was drawn before the frame lands before its clear, as it
+    // would have drawn straight to OpenGL.
+    FlushDrawing();
     if (BatchedDrawing) {
         // Everything lies at depth 0, where the LEQUAL test passes every
         // fragment: without the test, and so without the depth clear, the

@@ -73,6 +73,7 @@ bool InitGame() {
 // The pictures take a moment to load: until then the child sees the empty
 // playfield in its start colours, never a black window.
 void ShowEmptyPlayfield() {
+    FlushDrawing();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     SetupScene();

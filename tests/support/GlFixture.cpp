@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "shell/Host.h"
 #include "shell/Unit1.h"
@@ -33,6 +34,7 @@ void GlTest::SetUp() {
 }
 
 void GlTest::BeginFrame() {
+    FlushDrawing();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     SetupScene();
