@@ -27,8 +27,8 @@ struct BatchVertex {
     float X, Y, S, T, R, G, B, A;
 };
 
-// Runs are keyed by texture (the slots, then the white one) and blending.
-constexpr int32_t WhiteKey = SlotCount;
+// Runs are keyed by texture (the slots, then none) and blending.
+constexpr int32_t PlainKey = SlotCount;
 constexpr int32_t KeyCount = (SlotCount + 1) * 2;
 
 struct Run {
@@ -58,8 +58,6 @@ struct Batch {
     int32_t LastRunOfKey[KeyCount] = {};  // run index + 1; 0 = none yet
     int32_t Columns = 0, Rows = 0;
     std::vector<int32_t> LastRunInCell;
-
-    GLuint White = 0;
 } State;
 
 void ClearRuns() {
@@ -209,7 +207,7 @@ void EndBatched() {
     // Wholly beyond an edge, it covers no pixel centre.
     if (x1 < sink.X0 || x0 > sink.X1 || y1 < sink.Y0 || y0 > sink.Y1) return;
     sink.Cut = !(x0 >= sink.X0 && x1 <= sink.X1 && y0 >= sink.Y0 && y1 <= sink.Y1);
-    const int32_t key = (State.Slot >= 0 ? State.Slot : WhiteKey) * 2 + (State.Blend ? 1 : 0);
+    const int32_t key = (State.Slot >= 0 ? State.Slot : PlainKey) * 2 + (State.Blend ? 1 : 0);
     sink.Out = &RunFor(key, x0, y0, x1, y1);
     sink.Base = GLuint(sink.Out->Vertices.size());
     sink.Out->Vertices.insert(sink.Out->Vertices.end(), p.begin(), p.end());
@@ -260,18 +258,6 @@ void EndBatched() {
             }
             break;
     }
-}
-
-GLuint WhiteTexture() {
-    if (State.White == 0) {
-        const uint8_t white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &State.White);
-        glBindTexture(GL_TEXTURE_2D, State.White);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    }
-    return State.White;
 }
 
 }  // namespace
@@ -414,9 +400,9 @@ void FlushDrawing() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glEnable(GL_TEXTURE_2D);
-    bool blend = false;
+    bool blend = false, textured = false;
     glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
     for (size_t i = 0; i < State.RunsUsed; ++i) {
         const Run& run = State.Runs[i];
         if (run.Indices.empty()) continue;
@@ -429,8 +415,18 @@ void FlushDrawing() {
             }
             blend = runBlend;
         }
+        // Untextured runs could take a white texel instead; left plain, the
+        // rasteriser skips a texture fetch for every pixel they fill.
         const int32_t texture = run.Key / 2;
-        glBindTexture(GL_TEXTURE_2D, texture == WhiteKey ? WhiteTexture() : TextureSlots[texture]);
+        if ((texture != PlainKey) != textured) {
+            textured = texture != PlainKey;
+            if (textured) {
+                glEnable(GL_TEXTURE_2D);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+        }
+        if (textured) glBindTexture(GL_TEXTURE_2D, TextureSlots[texture]);
         const BatchVertex* v = run.Vertices.data();
         glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->X);
         glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->S);

@@ -9,8 +9,7 @@
 // and the blending; FlushDrawing submits each run as one vertex array. A
 // primitive joins an earlier run of its texture only when it overlaps nothing
 // drawn after that run, so every pixel still sees its fragments in the order
-// they were drawn. Untextured primitives take a 1 x 1 white texture, which
-// the modulate environment makes the plain colour.
+// they were drawn.
 //
 // The immediate path sends every call straight to OpenGL: the reference the
 // drawing tests hold the batched path to.
