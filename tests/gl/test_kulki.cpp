@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitKulki.h"
 #include "shell/World.h"
@@ -58,6 +59,7 @@ TEST_F(BallDrawingTest, TheTintedSpriteLiesOverAShadowFiveDownAndRight) {
     const auto bg = Pixel(470, 170);  // away from both squares
     BeginFrame();
     RenderKulki();
+    FlushDrawing();  // the blending it left is OpenGL's from here on
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     ExpectColour(400, 225, 0.9, 0.6, 0.2);
     ExpectColour(438, 187, 0.9, 0.6, 0.2);  // the sprite's lower-right corner

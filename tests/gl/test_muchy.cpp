@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "creatures/UnitMuchy.h"
+#include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitParticles.h"
 #include "shell/Numeric.h"
@@ -93,6 +94,7 @@ TEST_F(FlyDrawingTest, MirroredWingsBeatTogetherAroundTheBodyAndTiltWithIt) {
         PlaceFly(c.tilt, c.phase);
         glClear(GL_COLOR_BUFFER_BIT);
         RenderMuchy();
+        FlushDrawing();  // the blending it left is OpenGL's from here on
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "creatures/UnitRobaki.h"
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
 #include "shell/World.h"
@@ -181,6 +182,7 @@ TEST_F(WormDrawingTest, RenderingLeavesBlendingOffAndColourMaterialOn) {
     glDisable(GL_COLOR_MATERIAL);
     BeginFrame();
     RenderRobaki();
+    FlushDrawing();  // the blending it left is OpenGL's from here on
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
 }

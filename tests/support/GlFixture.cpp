@@ -27,6 +27,9 @@ void GlTest::SetUpTestSuite() {
 
 void GlTest::SetUp() {
     ASSERT_TRUE(Gl && Gl->Ok());
+    // A test that drew without reading leaves its drawing pending; it lands
+    // now, before this test clears, as if drawn at once.
+    FlushDrawing();
     WorldTest::SetUp();
     ClientWidth = Width;
     ClientHeight = Height;
