@@ -19,14 +19,15 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/InputSource.h"
-#include "shell/MathHelpers.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Unit1.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/InputSource.h"
+#include "core/MathHelpers.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "game/Unit1.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tools/offscreen/OffscreenGl.h"
 
 namespace {
@@ -74,9 +75,7 @@ void TopUpParticles() {
 // The world as the program sizes it on a 1920 x 1080 screen (800 x 450),
 // before any frame is drawn.
 void StartWorld() {
-    SetupViewport(ScreenWidth, ScreenHeight);
-    // Seeded after the reset: the creatures of the last world throw their
-    // bursts as they are freed.
+    SetWindowSize(ScreenWidth, ScreenHeight);
     ResetWorld(ClientWidth, ClientHeight);
     RandomSeed(1);
 }
@@ -561,8 +560,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no offscreen OpenGL: %s\n", gl.Error().c_str());
         return 1;
     }
-    ClientWidth = ScreenWidth;
-    ClientHeight = ScreenHeight;
+    SetWindowSize(ScreenWidth, ScreenHeight);
     Inp = &Input;
     if (!StartGame()) return 1;
     benchmark::AddCustomContext("renderer",
@@ -580,7 +578,7 @@ int main(int argc, char** argv) {
 // would, and measured by itself below.
 #include <vector>
 
-#include "shell/Sounds.h"
+#include "core/Sounds.h"
 #include "sound/Mixer.h"
 
 namespace {

@@ -1,25 +1,22 @@
 #include "creatures/UnitMuchy.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <memory>
 
 #include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TMucha> MuchyList;
 
 namespace {
-constexpr int32_t FlyTool = 5;
-constexpr int32_t FlySwitch = 4;
-constexpr int32_t FlyAmount = 5;
 // Beyond the sheet's 64 cells: the texture repeats, so these show cells 61
 // (wing) and 62 (body).
 constexpr int32_t WingCell = 253;
@@ -38,7 +35,7 @@ TMucha::TMucha(double x, double y, double vx, double vy, double size)
     ColorB = Random();
 }
 
-TMucha::~TMucha() {
+void TMucha::Burst() {
     SoundPop(Size);
     const int32_t count = RoundInt(Size) + 1;
     ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, Size * 0.4, 0.1);
@@ -72,10 +69,7 @@ void TMucha::Step() {
     if (Y > TargetY && VY > -MaxSpeed) VY -= Random();
 
     // Turned back, never clamped: a fly may stray a little past an edge.
-    if (X < 0) VX = std::fabs(VX);
-    if (X > WorldWidth) VX = -std::fabs(VX);
-    if (Y < 0) VY = std::fabs(VY);
-    if (Y > WorldHeight) VY = -std::fabs(VY);
+    TurnBackIntoField(X, Y, VX, VY, 1);
 
     Phase += 0.4 + MaxSpeed / 10;
     Tilt = -8 * VX;
@@ -119,32 +113,21 @@ void TMucha::Draw() const {
     PopModel();
 }
 
-int32_t AllowedMuchy() { return RoundInt(EffectAmount[FlyAmount] * 20 / 100.0); }
+int32_t AllowedMuchy() { return RoundInt(EffectAmount[ItemFlies] * 20 / 100.0); }
 
 void ProcessMuchy() {
-    if (EffectOn[FlySwitch] && Random(20) == 0 && MuchyList.Count() < AllowedMuchy())
+    if (EffectOn[SwitchOf(ItemFlies)] && Random(20) == 0 && MuchyList.Count() < AllowedMuchy())
         TMucha::CreateRandom();
 
-    MuchyList.UpdatePass();
+    MuchyList.UpdatePass(&TMucha::Step, &TMucha::Burst);
 
-    if (MayPaint(FlyTool) && Random(8) == 0) {
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 5;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 5;
+    if (MayPaint(ItemFlies) && Random(8) == 0) {
+        const TThrow t = ThrowFromPointer(20, 5);
         const double size = Random(20) + 5;
-        TMucha::Create(x, y, vx, vy, size);
+        TMucha::Create(t.X, t.Y, t.VX, t.VY, size);
     }
 }
 
-void RenderMuchy() {
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TMucha* fly : MuchyList) fly->Draw();
-    SetBlending(false);
-}
+void RenderMuchy() { DrawBlended(MuchyList); }
 
-void TrimMuchy() {
-    for (int i = AllowedMuchy(); i < MuchyList.Count(); ++i) MuchyList.Item(i)->Kill();
-}
+void TrimMuchy() { MuchyList.KillFrom(AllowedMuchy()); }

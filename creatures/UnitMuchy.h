@@ -7,18 +7,13 @@
 // number, the fly tool paints them without limit.
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TMucha : public TObject {
 public:
     // Size is the body's half-size, a whole number 5..24. The fly is not
     // added to any list.
     TMucha(double x, double y, double vx, double vy, double size);
-    // Throws the fly's burst into ParticlesList, however the fly is freed.
-    ~TMucha() override;
-
-    TMucha(const TMucha&) = delete;
-    TMucha& operator=(const TMucha&) = delete;
 
     // Make a fly as the constructor does and add it to the end of MuchyList.
     static TMucha* Create(double x, double y, double vx, double vy, double size);
@@ -27,6 +22,8 @@ public:
     static TMucha* CreateRandom();
 
     void Kill() { Dead = true; }
+    // The fly's pop and its splash into ParticlesList, as it leaves the world.
+    void Burst();
     void Step();
     void Draw() const;
 
@@ -44,7 +41,11 @@ public:
     bool UnderCursor = false;
 };
 
-// Round(EffectAmount[5] * 20 / 100), halves to even.
+// Written by ProcessMuchy, by the panel's fly switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TMucha> MuchyList;
+
+// Round(EffectAmount[ItemFlies] * 20 / 100), halves to even.
 int32_t AllowedMuchy();
 // Ambient flies, the update pass, then the fly tool.
 void ProcessMuchy();

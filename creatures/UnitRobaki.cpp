@@ -1,7 +1,5 @@
 #include "creatures/UnitRobaki.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,34 +8,34 @@
 #include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Claims.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TRobak> RobakiList;
 
 namespace {
-constexpr int32_t WormTool = 6;
-constexpr int32_t WormSwitch = 5;
-constexpr int32_t WormAmount = 6;
 constexpr double FleeDistance = 70;
 constexpr double DegToRad = std::numbers::pi / 180;
 
-const SeedClaimClearer ClearWormSeedClaims([](const TPestka* seed) {
+const TClaims<TPestka>::Clearer ClearWormSeedClaims([](const TPestka* seed, TLeaving) {
     for (TRobak* worm : RobakiList)
         if (worm->Mode == 2 && worm->TargetObject == seed) worm->TargetObject = nullptr;
 });
 
 // A bursting box stays in the list for its shrink: only the worms going to
 // it let go then. Once it is freed, nobody may keep it.
-const BoxClaimClearer ClearWormBoxClaims([](const TButtonBox* box, TBoxLeaving why) {
+const TClaims<TButtonBox>::Clearer ClearWormBoxClaims([](const TButtonBox* box, TLeaving why) {
     for (TRobak* worm : RobakiList)
-        if (worm->TargetObject == box && (why == TBoxLeaving::Freed || worm->Mode == 1))
+        if (worm->TargetObject == box && (why == TLeaving::Freed || worm->Mode == 1))
             worm->TargetObject = nullptr;
 });
 
@@ -71,7 +69,7 @@ TRobak::TRobak(double size, double x, double y) : X(x), Y(y), Size(size) {
     ColorB = 1 - Random() * 0.1;
 }
 
-TRobak::~TRobak() {
+void TRobak::Burst() {
     SoundPop(Size * BodyScale);
     const int32_t count = RoundInt(Size) + 1;
     ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, Size * 0.4, 0.1);
@@ -280,29 +278,21 @@ void TRobak::Draw() const {
     PopModel();
 }
 
-int32_t AllowedRobaki() { return RoundInt(EffectAmount[WormAmount] * 20 / 100.0); }
+int32_t AllowedRobaki() { return RoundInt(EffectAmount[ItemWorms] * 20 / 100.0); }
 
 void ProcessRobaki() {
-    if (EffectOn[WormSwitch] && Random(20) == 0 && RobakiList.Count() < AllowedRobaki())
+    if (EffectOn[SwitchOf(ItemWorms)] && Random(20) == 0 && RobakiList.Count() < AllowedRobaki())
         TRobak::CreateRandom();
 
-    RobakiList.UpdatePass();
+    RobakiList.UpdatePass(&TRobak::Step, &TRobak::Burst);
 
-    if (MayPaint(WormTool) && Random(8) == 0) {
+    if (MayPaint(ItemWorms) && Random(8) == 0) {
         const double size = Random(10) + 4;
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        TRobak::Create(size, x, y);
+        const TThrow t = NearPointer(20);
+        TRobak::Create(size, t.X, t.Y);
     }
 }
 
-void RenderRobaki() {
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TRobak* worm : RobakiList) worm->Draw();
-    SetBlending(false);
-}
+void RenderRobaki() { DrawBlended(RobakiList); }
 
-void TrimRobaki() {
-    for (int i = AllowedRobaki(); i < RobakiList.Count(); ++i) RobakiList.Item(i)->Kill();
-}
+void TrimRobaki() { RobakiList.KillFrom(AllowedRobaki()); }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TButtonBox;
 class TPestka;
@@ -34,12 +34,6 @@ class TRobak : public TObject {
 public:
     // size is a whole number 4..13. The worm is not added to any list.
     TRobak(double size, double x, double y);
-    // Throws the worm's burst into ParticlesList, however the worm is freed.
-    ~TRobak() override;
-
-    TRobak(const TRobak&) = delete;
-    TRobak& operator=(const TRobak&) = delete;
-
     // Make a worm as the constructor does and add it to the end of
     // RobakiList. Arguments that draw random numbers must be worked out
     // beforehand, in order.
@@ -47,6 +41,9 @@ public:
     static TRobak* CreateRandom();
 
     void Kill() { Dead = true; }
+    // The worm's pop and its splash into ParticlesList, as it leaves the
+    // world.
+    void Burst();
     void Step();
     void Draw() const;
     // TargetObject as a box or as a seed, nullptr when it is not one.
@@ -74,7 +71,11 @@ public:
     bool UnderCursor = false;
 };
 
-// Round(EffectAmount[6] * 20 / 100), halves to even.
+// Written by ProcessRobaki, by the panel's worm switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TRobak> RobakiList;
+
+// Round(EffectAmount[ItemWorms] * 20 / 100), halves to even.
 int32_t AllowedRobaki();
 // Ambient worms, the update pass, then the worm tool.
 void ProcessRobaki();

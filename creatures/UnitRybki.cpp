@@ -1,31 +1,29 @@
 #include "creatures/UnitRybki.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Claims.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TRybka> RybkiList;
 
 namespace {
-constexpr int32_t FishTool = 10;
-constexpr int32_t FishSwitch = 7;
-constexpr int32_t FishAmount = 10;
 constexpr double MaxThrow = 15;
 constexpr double DegToRad = std::numbers::pi / 180;
 
-const SeedClaimClearer ClearFishClaims([](const TPestka* seed) {
+const TClaims<TPestka>::Clearer ClearFishClaims([](const TPestka* seed, TLeaving) {
     for (TRybka* fish : RybkiList)
         if (fish->Mode == 2 && fish->TargetSeed == seed) fish->TargetSeed = nullptr;
 });
@@ -57,7 +55,7 @@ TRybka::TRybka(double x, double y, double vx, double vy) : X(x), Y(y) {
     ColorB = Random();
 }
 
-TRybka::~TRybka() {
+void TRybka::Burst() {
     SoundPop(Size);
     const int32_t count = Random(10) + 5;
     ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, 14, 2);
@@ -138,22 +136,7 @@ void TRybka::Step() {
         }
     }
 
-    if (X <= 0) {
-        X = 0;
-        VX = std::fabs(VX);
-    }
-    if (X >= WorldWidth) {
-        X = WorldWidth;
-        VX = -std::fabs(VX);
-    }
-    if (Y <= 0) {
-        Y = 0;
-        VY = std::fabs(VY);
-    }
-    if (Y >= WorldHeight) {
-        Y = WorldHeight;
-        VY = -std::fabs(VY);
-    }
+    BounceOffEdges(X, Y, VX, VY, 1, true);
 
     switch (Mode) {
     case 0:
@@ -248,32 +231,20 @@ void DrawFishMesh(int32_t cell, int32_t steps, int32_t slot, double x0, double y
     }
 }
 
-int32_t AllowedRybki() { return RoundInt(EffectAmount[FishAmount] * 5 / 100.0); }
+int32_t AllowedRybki() { return RoundInt(EffectAmount[ItemFish] * 5 / 100.0); }
 
 void ProcessRybki() {
-    if (EffectOn[FishSwitch] && Random(30) == 0 && RybkiList.Count() < AllowedRybki())
+    if (EffectOn[SwitchOf(ItemFish)] && Random(30) == 0 && RybkiList.Count() < AllowedRybki())
         TRybka::CreateRandom();
 
-    RybkiList.UpdatePass();
+    RybkiList.UpdatePass(&TRybka::Step, &TRybka::Burst);
 
-    if (MayPaint(FishTool) && Random(8) == 0) {
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 25;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 25;
-        SoundBubble(TRybka::Create(x, y, vx, vy)->Size);
+    if (MayPaint(ItemFish) && Random(8) == 0) {
+        const TThrow t = ThrowFromPointer(20, 25);
+        SoundBubble(TRybka::Create(t.X, t.Y, t.VX, t.VY)->Size);
     }
 }
 
-void RenderRybki() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TRybka* fish : RybkiList) fish->Draw();
-    SetBlending(false);
-}
+void RenderRybki() { DrawBlended(RybkiList); }
 
-void TrimRybki() {
-    for (int i = AllowedRybki(); i < RybkiList.Count(); ++i) RybkiList.Item(i)->Kill();
-}
+void TrimRybki() { RybkiList.KillFrom(AllowedRybki()); }

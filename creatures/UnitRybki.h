@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TPestka;
 
@@ -28,17 +28,14 @@ public:
     // (vx, vy) is shortened to length 15 at most. The fish is not added to
     // any list.
     TRybka(double x, double y, double vx, double vy);
-    // Throws the fish's burst into ParticlesList, however the fish is freed.
-    ~TRybka() override;
-
-    TRybka(const TRybka&) = delete;
-    TRybka& operator=(const TRybka&) = delete;
 
     // Make a fish as the constructor does and add it to the end of RybkiList.
     static TRybka* Create(double x, double y, double vx, double vy);
     static TRybka* CreateRandom();
 
     void Kill() { Dead = true; }
+    // The fish's pop and its splash into ParticlesList, as it leaves the world.
+    void Burst();
     void Step();
     void Draw() const;
     // The mouth point in the world.
@@ -65,6 +62,10 @@ public:
     bool UnderCursor = false;
 };
 
+// Written by ProcessRybki, by the panel's fish switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TRybka> RybkiList;
+
 // One cell of a grid x grid sheet as a steps x steps mesh whose right half is
 // squeezed as wag drops from 1 toward 0.6. The first column lies one step
 // right of x0 - halfSize, so with wag 1 the mesh spans x0 - 0.6 h to
@@ -72,7 +73,7 @@ public:
 void DrawFishMesh(int32_t cell, int32_t steps, int32_t slot, double x0, double y0,
                   double halfSize, double wag, int32_t grid);
 
-// Round(EffectAmount[10] * 5 / 100), halves to even.
+// Round(EffectAmount[ItemFish] * 5 / 100), halves to even.
 int32_t AllowedRybki();
 // Ambient fish, the update pass, then the fish tool.
 void ProcessRybki();

@@ -1,7 +1,5 @@
 #include "creatures/UnitWaz.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,20 +8,19 @@
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TWaz> WazList;
 
 namespace {
-constexpr int32_t SnakeTool = 4;
-constexpr int32_t SnakeSwitch = 3;
-constexpr int32_t SnakeAmount = 4;
 constexpr double DegToRad = std::numbers::pi / 180;
 
 double Jitter(double c) { return std::clamp(c + (Random() - 0.5) * 0.1, 0.0, 1.0); }
@@ -87,10 +84,7 @@ void TWazEl::Step() {
     Y += VY;
     VX *= 0.94;
     VY *= 0.94;
-    if (X < 0) VX = std::fabs(VX) / 2;
-    if (X > WorldWidth) VX = -std::fabs(VX) / 2;
-    if (Y < 0) VY = std::fabs(VY) / 2;
-    if (Y > WorldHeight) VY = -std::fabs(VY) / 2;
+    TurnBackIntoField(X, Y, VX, VY, 2);
     TintFromBoxes();
     UnderCursor = X - Size <= MouseX && MouseX <= X + Size && Y - Size <= MouseY &&
                   MouseY <= Y + Size;
@@ -140,7 +134,7 @@ TWaz::TWaz(int32_t segmentCount, double x, double y, double vx, double vy, bool 
         Segments.emplace_back(*this, X, Y, 0, 0, ColorR, ColorG, ColorB, shape, s1, s2, corners);
 }
 
-TWaz::~TWaz() {
+void TWaz::Burst() {
     // A long chain is a big thing.
     SoundPop(static_cast<double>(Segments.size()));
     for (const TWazEl& e : Segments) {
@@ -218,10 +212,7 @@ void TWaz::Step() {
         if (Y < TargetY && VY < 3) VY += 0.2;
         if (Y > TargetY && VY > -3) VY -= 0.2;
         // Turned back in, not clamped: the chain may trail outside a while.
-        if (X < 0) VX = std::fabs(VX);
-        if (X > WorldWidth) VX = -std::fabs(VX);
-        if (Y < 0) VY = std::fabs(VY);
-        if (Y > WorldHeight) VY = -std::fabs(VY);
+        TurnBackIntoField(X, Y, VX, VY, 1);
         if (Random(120) == 0) {
             TargetX = Random(WorldWidth);
             TargetY = Random(WorldHeight);
@@ -242,10 +233,10 @@ void TWaz::Draw() const {
     for (const TWazEl& e : Segments) e.Draw();
 }
 
-int32_t AllowedWaz() { return RoundInt(EffectAmount[SnakeAmount] * 5 / 100.0); }
+int32_t AllowedWaz() { return RoundInt(EffectAmount[ItemSnake] * 5 / 100.0); }
 
 void ProcessWaz() {
-    if (EffectOn[SnakeSwitch] && Random(30) == 0 && WazList.Count() < AllowedWaz()) {
+    if (EffectOn[SwitchOf(ItemSnake)] && Random(30) == 0 && WazList.Count() < AllowedWaz()) {
         // The first snake of an empty list is the one the pointer leads.
         if (WazList.Count() == 0)
             TWaz::CreateRandom(Random(50) + 30, false);
@@ -254,30 +245,19 @@ void ProcessWaz() {
     }
 
     if (ButtonsList.Count() > 0) BoxCells.Build();
-    WazList.UpdatePass();
+    WazList.UpdatePass(&TWaz::Step, &TWaz::Burst);
     BoxCells.Built = false;
 
     for (TWaz* snake : WazList)
         if (!snake->Roaming) snake->SetHead(MouseX, MouseY, MouseDX, MouseDY);
 
-    if (MayPaint(SnakeTool) && Random(8) == 0) {
+    if (MayPaint(ItemSnake) && Random(8) == 0) {
         const int32_t count = Random(50) + 20;
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 5;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 5;
-        TWaz::Create(count, x, y, vx, vy, true);
+        const TThrow t = ThrowFromPointer(20, 5);
+        TWaz::Create(count, t.X, t.Y, t.VX, t.VY, true);
     }
 }
 
-void RenderWaz() {
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TWaz* snake : WazList) snake->Draw();
-    SetBlending(false);
-}
+void RenderWaz() { DrawBlended(WazList); }
 
-void TrimWaz() {
-    for (int i = AllowedWaz(); i < WazList.Count(); ++i) WazList.Item(i)->Kill();
-}
+void TrimWaz() { WazList.KillFrom(AllowedWaz()); }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TWaz;
 
@@ -46,10 +46,6 @@ public:
     // The segments all start on the head point, at rest, in one shared look.
     // The snake is not added to any list.
     TWaz(int32_t segmentCount, double x, double y, double vx, double vy, bool roaming);
-    // Throws one particle per segment into ParticlesList, however the snake
-    // is freed; the segments go with it.
-    ~TWaz() override;
-
     TWaz(const TWaz&) = delete;
     TWaz& operator=(const TWaz&) = delete;
 
@@ -62,6 +58,9 @@ public:
     static TWaz* CreateRandom(int32_t segmentCount, bool roaming);
 
     void Kill() { Dead = true; }
+    // The snake's pop and one particle per segment into ParticlesList, as it
+    // leaves the world.
+    void Burst();
     // Puts the head on (px, py) and adds the pointer's movement (dy counted
     // downward) to its velocity, which is never damped.
     void SetHead(double px, double py, double dx, double dy);
@@ -82,6 +81,10 @@ public:
 };
 
 // Round(EffectAmount[4] * 5 / 100), halves to even.
+// Written by ProcessWaz, by the panel's snake switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TWaz> WazList;
+
 int32_t AllowedWaz();
 // Ambient snakes, the update pass, the pointer-led heads, then the snake tool.
 void ProcessWaz();

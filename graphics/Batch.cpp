@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics/UnitTex.h"
-#include "shell/Numeric.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/World.h"
 
 bool BatchedDrawing = true;
 

@@ -39,6 +39,14 @@ void TexCoord(double s, double t);
 void Vertex(double x, double y);
 void EndPrimitive();
 
+// Draws every object of a list, in list order, blended.
+template <class List>
+void DrawBlended(const List& list) {
+    SetBlending(true);
+    for (const auto* o : list) o->Draw();
+    SetBlending(false);
+}
+
 // Submits everything pending. The render frame calls it at its end, and
 // whatever reads pixels calls it first.
 void FlushDrawing();

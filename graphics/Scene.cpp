@@ -10,9 +10,55 @@
 
 #include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
-#include "shell/Host.h"
-#include "shell/Unit1.h"
-#include "shell/World.h"
+#include "core/Host.h"
+#include "core/World.h"
+
+namespace {
+// The disk drawer's, when drawing straight to OpenGL.
+GLUquadric* SharedQuadric = nullptr;
+}
+
+void InitGLState() {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glShadeModel(GL_SMOOTH);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1.0f);
+    glEdgeFlag(GL_TRUE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (!SharedQuadric) SharedQuadric = gluNewQuadric();
+}
+
+void SetupViewport(int32_t width, int32_t height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width > 0 ? width : 0, height);
+}
+
+void BeginFrame() {
+    // Whatever was drawn before the frame lands before its clear, as it
+    // would have drawn straight to OpenGL.
+    FlushDrawing();
+    if (BatchedDrawing) {
+        // Everything lies at depth 0, where the LEQUAL test passes every
+        // fragment: without the test, and so without the depth clear, the
+        // picture is the same and every pixel is written once less.
+        glDisable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glLoadIdentity();
+}
+
+void EndFrame() {
+    FlushDrawing();
+    SwapBuffersHook();
+}
 
 void SetupScene() {
     // What is pending was placed for the old projection.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "shell/Host.h"
+#include "core/Host.h"
 
 GLuint TextureSlots[SlotCount] = {};
 
@@ -228,6 +228,27 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
                           GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
         ShowMessage("Nie utworzono mipmap", "ERROR");
+    return true;
+}
+
+bool LoadPictures() {
+    glGenTextures(SlotCount, TextureSlots);
+    // Rows of 24-bit pictures are tightly packed.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    struct Picture { int32_t slot; const char* file; int32_t filter; };
+    static const Picture Pictures[] = {
+        {SlotFont, "font.tga", 1},      {SlotIcons, "ikonki.tga", 1},
+        {SlotLeaf1, "lisc1_bw.tga", 0}, {SlotLeaf2, "lisc2_bw.tga", 0},
+        {SlotLeaf3, "lisc3_bw.tga", 0}, {SlotLeaf4, "lisc4_bw.tga", 0},
+        {SlotFish, "rybki.tga", 0},
+    };
+    for (const Picture& p : Pictures)
+        if (!LoadTextureSlot(p.slot, p.file, p.filter)) {
+            // The box's words do not name the file; whoever reads the log
+            // needs to know which picture to put back.
+            std::fprintf(stderr, "migotek: cannot load the picture dane/%s\n", p.file);
+            return false;
+        }
     return true;
 }
 

@@ -42,5 +42,9 @@ bool ReadTgaRle(TgaImage& image, std::FILE* file);
 // Loads "dane/" + fileName into the slot: filterMode 0 mipmapped, 1 linear.
 // Returns false when the picture could not be read; the program then ends.
 bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode);
+// Makes the slots and loads every picture the program draws with into its
+// slot. Returns false when a picture could not be read: its message has been
+// shown, and the program then ends.
+bool LoadPictures();
 void BindTextureSlot(int32_t slot);
 void UnbindTexture();

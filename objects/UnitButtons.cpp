@@ -1,58 +1,37 @@
 #include "objects/UnitButtons.h"
 
-#include <GL/gl.h>
-
 #include <array>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
 
+TObjectList<TButtonBox> ButtonsList;
 int32_t BoxCount[2] = {0, 0};
 
 namespace {
-constexpr int32_t ShapeItem = 2, LeafItem = 7;
-constexpr int32_t ShapeSwitch = 0, LeafSwitch = 1;
 constexpr double MaxThrow = 4;
 constexpr int32_t ShrinkTicks = 40;
 constexpr std::array<int32_t, 4> LeafSlots = {SlotLeaf1, SlotLeaf2, SlotLeaf3, SlotLeaf4};
 
-// Never freed: a box freed while the program's globals are torn down (a test
-// program ending with boxes in the list) still finds it.
-std::vector<TBoxClaimClearFn>& ClaimClearers() {
-    static auto* clearers = new std::vector<TBoxClaimClearFn>;
-    return *clearers;
-}
-
-void ClearClaims(const TButtonBox* box, TBoxLeaving why) {
-    for (TBoxClaimClearFn clear : ClaimClearers()) clear(box, why);
-}
-
-int32_t KindOfItem(int32_t item) { return item == ShapeItem ? 0 : 1; }
+int32_t KindOfItem(int32_t item) { return item == ItemShapeBoxes ? 0 : 1; }
 
 void PaintBox(int32_t tool, int32_t kind) {
     if (!MayPaint(tool) || Random(8) != 0) return;
-    const double x = MouseX + (Random() - 0.5) * 20;
-    const double y = MouseY + (Random() - 0.5) * 20;
-    const double vx = (Random() - 0.5) + MouseDX / 5;
-    // MouseDY counts downward.
-    const double vy = (Random() - 0.5) - MouseDY / 5;
-    TButtonBox::Create(kind, x, y, vx, vy, kind);
+    const TThrow t = ThrowFromPointer(20, 5);
+    TButtonBox::Create(kind, t.X, t.Y, t.VX, t.VY, kind);
 }
 }
-
-BoxClaimClearer::BoxClaimClearer(TBoxClaimClearFn clear) { ClaimClearers().push_back(clear); }
 
 TButtonBox::TButtonBox(int32_t kind, double x, double y, double vx, double vy, int32_t look)
     : X(x), Y(y), Kind(kind) {
@@ -89,8 +68,8 @@ TButtonBox::TButtonBox(int32_t kind, double x, double y, double vx, double vy, i
     }
 }
 
-TButtonBox::~TButtonBox() {
-    ClearClaims(this, TBoxLeaving::Freed);
+void TButtonBox::Leave() {
+    TClaims<TButtonBox>::DropClaims(this, TLeaving::Freed);
     if (Dragged) BoxDragged = false;
 }
 
@@ -125,28 +104,13 @@ void TButtonBox::Burst() {
         TParticle::Create(Shape, X, Y, vx, vy, ColorR, ColorG, ColorB, alpha, size, Texture, -1,
                           false, 1, 10);
     }
-    ClearClaims(this, TBoxLeaving::Bursting);
+    TClaims<TButtonBox>::DropClaims(this, TLeaving::Bursting);
 }
 
 void TButtonBox::Step() {
     X += VX;
     Y += VY;
-    if (X < 0) {
-        VX = std::fabs(VX);
-        X = 0;
-    }
-    if (X > WorldWidth) {
-        VX = -std::fabs(VX);
-        X = WorldWidth;
-    }
-    if (Y < 0) {
-        VY = std::fabs(VY);
-        Y = 0;
-    }
-    if (Y > WorldHeight) {
-        VY = -std::fabs(VY);
-        Y = WorldHeight;
-    }
+    BounceOffEdges(X, Y, VX, VY, 1, false);
     UnderCursor = Contains(MouseX, MouseY);
 
     if (Kind == 0) {
@@ -219,9 +183,9 @@ void ProcessButtons() {
     // Against the counts of the previous tick's pass.
     if (Random(30) == 0) {
         if (Random(2) == 0) {
-            if (EffectOn[ShapeSwitch] && BoxCount[0] < AllowedButtons(ShapeItem))
+            if (EffectOn[SwitchShapeBoxes] && BoxCount[0] < AllowedButtons(ItemShapeBoxes))
                 TButtonBox::CreateRandom(0, 0);
-        } else if (EffectOn[LeafSwitch] && BoxCount[1] < AllowedButtons(LeafItem)) {
+        } else if (EffectOn[SwitchLeafBoxes] && BoxCount[1] < AllowedButtons(ItemLeafBoxes)) {
             TButtonBox::CreateRandom(1, 1);
         }
     }
@@ -230,15 +194,13 @@ void ProcessButtons() {
     ButtonsList.UpdatePass([](TButtonBox& box) {
         ++BoxCount[box.Kind];
         box.Step();
-    });
+    }, &TButtonBox::Leave);
 
-    PaintBox(ShapeItem, 0);
-    PaintBox(LeafItem, 1);
+    PaintBox(ItemShapeBoxes, 0);
+    PaintBox(ItemLeafBoxes, 1);
 }
 
 void RenderButtons() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
     SetBlending(true);
     for (int i = ButtonsList.Count() - 1; i >= 0; --i) ButtonsList.Item(i)->Draw();
     SetBlending(false);
@@ -256,5 +218,5 @@ void SwitchOffButtons(int32_t item) {
     const int32_t kind = KindOfItem(item);
     for (TButtonBox* box : ButtonsList)
         if (box->Kind == kind) box->Burst();
-    if (!EffectOn[ShapeSwitch] && !EffectOn[LeafSwitch]) ButtonsList.Clear();
+    if (!EffectOn[SwitchShapeBoxes] && !EffectOn[SwitchLeafBoxes]) ButtonsList.Clear(&TButtonBox::Leave);
 }

@@ -6,7 +6,8 @@
 // kinds live in ButtonsList.
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/Claims.h"
+#include "core/ObjectList.h"
 
 class TButtonBox : public TObject {
 public:
@@ -14,13 +15,6 @@ public:
     // (vx, vy) is shortened to length 4 and used by kind 0 only. The box is
     // not added to any list.
     TButtonBox(int32_t kind, double x, double y, double vx, double vy, int32_t look);
-    // Drops every claim on the box (see BoxClaimClearer), and BoxDragged when
-    // this box was the dragged one, however the box is freed.
-    ~TButtonBox() override;
-
-    TButtonBox(const TButtonBox&) = delete;
-    TButtonBox& operator=(const TButtonBox&) = delete;
-
     // Make a box as the constructor does and add it to the end of
     // ButtonsList. Arguments that draw random numbers must be worked out
     // beforehand, in order.
@@ -30,9 +24,12 @@ public:
 
     // The unrotated shape's bounding box, edges included.
     bool Contains(double px, double py) const;
-    // Throws the box's particles, drops the worms' claims, and starts its
-    // 40-tick shrink. A bursting box ignores further bursts.
+    // Throws the box's particles, drops the goal-seeking claims on it, and
+    // starts its 40-tick shrink. A bursting box ignores further bursts.
     void Burst();
+    // As the box leaves the world: drops every claim on it, and BoxDragged
+    // when it was the dragged one.
+    void Leave();
     void Step();
     void Draw() const;
 
@@ -52,21 +49,14 @@ public:
     bool Dragged = false;
 };
 
-// Every kind whose objects may hold a box (worms keep one as their target)
-// registers, once at start-up, a function that drops its objects' claims on
-// a box. They are called when the box bursts and again when it is freed, by
-// whichever path (the update pass, the list cleared), so a kind that
-// registers can never be left holding a freed box. Registering from a
-// namespace-scope object in the kind's unit is enough:
-//   const BoxClaimClearer ClearWormClaims([](const TButtonBox* box, TBoxLeaving why) { ... });
-enum class TBoxLeaving {
-    Bursting,  // the box stays in the list for its shrink: drop goal-seeking claims
-    Freed,     // the box is about to be freed: drop every claim
-};
-using TBoxClaimClearFn = void (*)(const TButtonBox* box, TBoxLeaving why);
-struct BoxClaimClearer {
-    explicit BoxClaimClearer(TBoxClaimClearFn clear);
-};
+// Kinds whose objects may hold a box (worms keep one as their target)
+// register a TClaims<TButtonBox>::Clearer. It is called when the box bursts
+// and again as it leaves, by either path (the update pass, the switch-off),
+// so a kind that registers is never left holding a freed box.
+
+// Written by ProcessButtons, by the panel's box switch-offs and trims, and by
+// ResetWorld; worms move boxes.
+extern TObjectList<TButtonBox> ButtonsList;
 
 // The boxes of each kind that the last update pass stepped. Written by
 // ProcessButtons and ResetWorld.

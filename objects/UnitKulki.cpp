@@ -1,7 +1,5 @@
 #include "objects/UnitKulki.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,20 +8,19 @@
 #include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
 
+
+TObjectList<TKulka> KulkiList;
 
 namespace {
-constexpr int32_t BallTool = 9;
-constexpr int32_t BallSwitch = 6;
-constexpr int32_t BallAmount = 9;
 constexpr double MaxThrow = 15;
 constexpr double MaxBumpSpeed = 2 * MaxThrow;
 // What every contact with an edge keeps of each velocity component.
@@ -198,7 +195,7 @@ TKulka::TKulka(double x, double y, double vx, double vy) : X(x), Y(y) {
     VY = vy;
 }
 
-TKulka::~TKulka() {
+void TKulka::Burst() {
     SoundPop(Size);
     const int32_t count = Random(10) + 5;
     ThrowBurst(count, X, Y, ColorR, ColorG, ColorB, 14, 2);
@@ -288,37 +285,25 @@ void TKulka::Draw() const {
     PopModel();
 }
 
-int32_t AllowedKulki() { return RoundInt(EffectAmount[BallAmount] * 5 / 100.0); }
+int32_t AllowedKulki() { return RoundInt(EffectAmount[ItemBalls] * 5 / 100.0); }
 
 void ProcessKulki(TBallSearch search) {
-    if (EffectOn[BallSwitch] && Random(30) == 0 && KulkiList.Count() < AllowedKulki())
+    if (EffectOn[SwitchOf(ItemBalls)] && Random(30) == 0 && KulkiList.Count() < AllowedKulki())
         TKulka::CreateRandom();
 
     if (search == TBallSearch::Grid) {
         Grid.Build();
-        KulkiList.UpdatePass([](TKulka& b) { Grid.Step(b); });
+        KulkiList.UpdatePass([](TKulka& b) { Grid.Step(b); }, &TKulka::Burst);
     } else {
-        KulkiList.UpdatePass();
+        KulkiList.UpdatePass(&TKulka::Step, &TKulka::Burst);
     }
 
-    if (MayPaint(BallTool) && Random(8) == 0) {
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 5;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 5;
-        TKulka::Create(x, y, vx, vy);
+    if (MayPaint(ItemBalls) && Random(8) == 0) {
+        const TThrow t = ThrowFromPointer(20, 5);
+        TKulka::Create(t.X, t.Y, t.VX, t.VY);
     }
 }
 
-void RenderKulki() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TKulka* ball : KulkiList) ball->Draw();
-    SetBlending(false);
-}
+void RenderKulki() { DrawBlended(KulkiList); }
 
-void TrimKulki() {
-    for (int i = AllowedKulki(); i < KulkiList.Count(); ++i) KulkiList.Item(i)->Kill();
-}
+void TrimKulki() { KulkiList.KillFrom(AllowedKulki()); }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 // Two ball pictures of the icon sheet.
 inline constexpr std::array<int32_t, 2> BallCells = {12, 13};
@@ -19,17 +19,14 @@ public:
     // (vx, vy) is shortened to length 15 at most. The ball is not added to
     // any list.
     TKulka(double x, double y, double vx, double vy);
-    // Throws the ball's burst into ParticlesList, however the ball is freed.
-    ~TKulka() override;
-
-    TKulka(const TKulka&) = delete;
-    TKulka& operator=(const TKulka&) = delete;
-
     // Make a ball as the constructor does and add it to the end of KulkiList.
     static TKulka* Create(double x, double y, double vx, double vy);
     static TKulka* CreateRandom();
 
     void Kill() { Dead = true; }
+    // The ball's pop and its splash into ParticlesList, as it leaves the
+    // world.
+    void Burst();
     // Turns clockwise while moving right, two degrees a tick per unit of speed.
     void SetRoll();
     // One tick, the collisions found by looking at every other ball in
@@ -64,7 +61,11 @@ private:
 // contacts, the plain loop grows with the square of the balls.
 enum class TBallSearch { Grid, AllPairs };
 
-// Round(EffectAmount[9] * 5 / 100), halves to even.
+// Written by ProcessKulki, by the panel's ball switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TKulka> KulkiList;
+
+// Round(EffectAmount[ItemBalls] * 5 / 100), halves to even.
 int32_t AllowedKulki();
 // Ambient balls, the update pass, then the ball tool.
 void ProcessKulki(TBallSearch search = TBallSearch::Grid);

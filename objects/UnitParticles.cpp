@@ -1,7 +1,5 @@
 #include "objects/UnitParticles.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <memory>
 
@@ -9,14 +7,15 @@
 #include "graphics/SpriteCells.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
-#include "objects/PaintRule.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TParticle> ParticlesList;
 
 namespace {
-constexpr int32_t ParticleTool = 1;
 constexpr int32_t RandomShape = 9999;
 constexpr int32_t FlakeCellFirst = 16;  // 16..19 of the icon sheet
 constexpr int32_t RainCell = 20;
@@ -53,10 +52,7 @@ void TParticle::Step() {
     } else {
         // The position stays outside: gravity may hold a particle below the
         // bottom edge until it has faded.
-        if (X < 0) VX = std::fabs(VX) / 2;
-        if (X > WorldWidth) VX = -std::fabs(VX) / 2;
-        if (Y < 0) VY = std::fabs(VY) / 2;
-        if (Y > WorldHeight) VY = -std::fabs(VY) / 2;
+        TurnBackIntoField(X, Y, VX, VY, 2);
     }
     if (Alpha < 0) Kill();
 }
@@ -136,11 +132,11 @@ void ThrowBurst(int32_t count, double x, double y, double colorR, double colorG,
 }
 
 void ProcessParticles() {
-    ParticlesList.UpdatePass();
+    ParticlesList.UpdatePass(&TParticle::Step);
 
-    if (MayPaint(ParticleTool)) PaintParticle();
+    if (MayPaint(ItemParticles)) PaintParticle();
 
-    const bool snowOn = EffectOn[9];
+    const bool snowOn = EffectOn[SwitchSnow];
     if (WheelDelta > 0 || (WheelDelta < 0 && !snowOn)) {
         SoundWhoosh(WheelDelta > 0);
         const int32_t count = Random(10) + 11;
@@ -153,23 +149,17 @@ void ProcessParticles() {
         }
     }
 
-    if (EffectOn[8]) {
+    if (EffectOn[SwitchRain]) {
         SoundRain();
         const int32_t count = Random(5) + 5;
         for (int32_t i = 0; i < count; ++i) ThrowRaindrop();
     }
 
-    if (EffectOn[9]) {
+    if (snowOn) {
         SoundSnow();
         const int32_t count = Random(3) + 1;
         for (int32_t i = 0; i < count; ++i) ThrowSnowflake();
     }
 }
 
-void RenderParticles() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TParticle* p : ParticlesList) p->Draw();
-    SetBlending(false);
-}
+void RenderParticles() { DrawBlended(ParticlesList); }

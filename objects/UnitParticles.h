@@ -1,10 +1,10 @@
 #pragma once
 // Particles: the splash every burst throws, the particle tool (panel item 1),
 // wheel bursts, rain and snow. They live in ParticlesList, have no limit and
-// no switch, and nothing clears the list.
+// no switch, and nothing but ResetWorld clears the list.
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TParticle : public TObject {
 public:
@@ -45,6 +45,10 @@ public:
     bool LeavesField;
     bool Dead = false;
 };
+
+// Written by ProcessParticles, by every kind that throws a burst, and by
+// ResetWorld.
+extern TObjectList<TParticle> ParticlesList;
 
 // The splash a creature, ball or letter throws when it bursts: `count`
 // particles of its colour flung from (x, y) in random shapes, each

@@ -1,32 +1,18 @@
 #include "objects/UnitPestki.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
-#include "objects/PaintRule.h"
-#include "shell/MathHelpers.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
 
-namespace {
-constexpr int32_t SeedTool = 8;
-
-// A function-local static: registrars in other units may run before this
-// unit's globals are initialised.
-std::vector<TSeedClaimClearFn>& ClaimClearers() {
-    static std::vector<TSeedClaimClearFn> clearers;
-    return clearers;
-}
-}
-
-SeedClaimClearer::SeedClaimClearer(TSeedClaimClearFn clear) { ClaimClearers().push_back(clear); }
+TObjectList<TPestka> PestkiList;
 
 TPestka::TPestka(int32_t leafIndex, double x, double y, double vx, double vy, double colorR,
                  double colorG, double colorB, double size)
@@ -47,22 +33,7 @@ void TPestka::Step() {
     Y += VY;
     VX *= 0.93;
     VY *= 0.93;
-    if (X < 0) {
-        X = 0;
-        VX = std::fabs(VX) / 2;
-    }
-    if (X > WorldWidth) {
-        X = WorldWidth;
-        VX = -std::fabs(VX) / 2;
-    }
-    if (Y < 0) {
-        Y = 0;
-        VY = std::fabs(VY) / 2;
-    }
-    if (Y > WorldHeight) {
-        Y = WorldHeight;
-        VY = -std::fabs(VY) / 2;
-    }
+    BounceOffEdges(X, Y, VX, VY, 2, false);
     Angle += std::min(60 * std::sqrt(VX * VX + VY * VY), 20.0);
 }
 
@@ -81,7 +52,7 @@ bool TPestka::Contains(double px, double py) const {
 
 void TPestka::Eat() {
     Dead = true;
-    for (TSeedClaimClearFn clear : ClaimClearers()) clear(this);
+    TClaims<TPestka>::DropClaims(this, TLeaving::Freed);
 }
 
 TPestka* FindNearestPestka(double px, double py) {
@@ -103,24 +74,14 @@ TPestka* FindNearestPestka(double px, double py) {
 }
 
 void ProcessPestki() {
-    PestkiList.UpdatePass();
+    PestkiList.UpdatePass(&TPestka::Step);
 
-    if (MayPaint(SeedTool) && Random(3) == 0) {
+    if (MayPaint(ItemSeeds) && Random(3) == 0) {
         const int32_t leaf = Random(4);
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 5;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 5;
+        const TThrow t = ThrowFromPointer(20, 5);
         const double size = Random() * 2 + 1;
-        TPestka::Create(leaf, x, y, vx, vy, 1, 1, 1, size);
+        TPestka::Create(leaf, t.X, t.Y, t.VX, t.VY, 1, 1, 1, size);
     }
 }
 
-void RenderPestki() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TPestka* seed : PestkiList) seed->Draw();
-    SetBlending(false);
-}
+void RenderPestki() { DrawBlended(PestkiList); }

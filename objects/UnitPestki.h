@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "graphics/UnitTex.h"
-#include "shell/ObjectList.h"
+#include "core/Claims.h"
+#include "core/ObjectList.h"
 
 inline constexpr std::array<int32_t, 4> LeafTextures = {SlotLeaf1, SlotLeaf2, SlotLeaf3,
                                                         SlotLeaf4};
@@ -41,19 +42,12 @@ public:
     bool Dead = false;
 };
 
-// Every kind whose objects may keep a seed as their target (fish, worms)
-// registers, once at start-up, a function that drops its objects' claims on a
-// seed; Eat calls all of them. Registering from a namespace-scope object in
-// the kind's unit is enough:
-//   const SeedClaimClearer ClearFishClaims([](TPestka* seed) { ... });
-using TSeedClaimClearFn = void (*)(const TPestka* seed);
-struct SeedClaimClearer {
-    explicit SeedClaimClearer(TSeedClaimClearFn clear);
-};
+// Written by ProcessPestki and ResetWorld; fish and worms mark seeds eaten.
+extern TObjectList<TPestka> PestkiList;
 
 // A live seed for an eater at (px, py), mostly the nearest; nullptr when none
 // is left. Whoever keeps the result as a target must have registered a
-// SeedClaimClearer, or a freed seed is left behind in the target.
+// TClaims<TPestka>::Clearer, or a freed seed is left behind in the target.
 TPestka* FindNearestPestka(double px, double py);
 
 // Steps every seed and removes the eaten ones, then lets the seed tool add one.

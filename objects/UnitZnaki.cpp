@@ -1,28 +1,25 @@
 #include "objects/UnitZnaki.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <memory>
 #include <string_view>
 
 #include "graphics/Batch.h"
 #include "graphics/SpriteCells.h"
-#include "objects/PaintRule.h"
 #include "objects/UnitParticles.h"
-#include "shell/InputSource.h"
-#include "shell/KeyTable.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/InputSource.h"
+#include "core/Items.h"
+#include "core/KeyTable.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+
+TObjectList<TZnak> ZnakiList;
 
 namespace {
-constexpr int32_t LetterTool = 3;
-constexpr int32_t LetterSwitch = 2;
-constexpr int32_t LetterAmount = 3;
 constexpr double MaxThrow = 4;
 constexpr double RockLimit = 45;
 constexpr int32_t ShrinkTicks = 40;
@@ -81,10 +78,7 @@ void TZnak::Step() {
 
     // The letter is turned back but not moved back: it may stay a little
     // outside for a tick or two, and never slows down.
-    if (X < 0) VX = std::fabs(VX);
-    if (X > WorldWidth) VX = -std::fabs(VX);
-    if (Y < 0) VY = std::fabs(VY);
-    if (Y > WorldHeight) VY = -std::fabs(VY);
+    TurnBackIntoField(X, Y, VX, VY, 1);
 
     // The full size, however small the letter is drawn.
     UnderCursor = X - Size <= MouseX && MouseX <= X + Size && Y - Size <= MouseY &&
@@ -135,32 +129,22 @@ void TZnak::Draw() const {
     PopModel();
 }
 
-int32_t AllowedZnaki() { return RoundInt(EffectAmount[LetterAmount] * 5 / 100.0); }
+int32_t AllowedZnaki() { return RoundInt(EffectAmount[ItemLetters] * 5 / 100.0); }
 
 void ProcessZnaki() {
     // Bursting letters count: a new one comes only once a burst one is gone.
-    if (EffectOn[LetterSwitch] && Random(30) == 0 && ZnakiList.Count() < AllowedZnaki())
+    if (EffectOn[SwitchOf(ItemLetters)] && Random(30) == 0 && ZnakiList.Count() < AllowedZnaki())
         TZnak::CreateRandom();
 
-    ZnakiList.UpdatePass();
+    ZnakiList.UpdatePass(&TZnak::Step);
 
-    if (MayPaint(LetterTool) && Random(8) == 0) {
-        const double x = MouseX + (Random() - 0.5) * 20;
-        const double y = MouseY + (Random() - 0.5) * 20;
-        const double vx = (Random() - 0.5) + MouseDX / 5;
-        // MouseDY counts downward.
-        const double vy = (Random() - 0.5) - MouseDY / 5;
-        TZnak::Create(x, y, vx, vy);
+    if (MayPaint(ItemLetters) && Random(8) == 0) {
+        const TThrow t = ThrowFromPointer(20, 5);
+        TZnak::Create(t.X, t.Y, t.VX, t.VY);
     }
 }
 
-void RenderZnaki() {
-    glLineWidth(1);
-    glEnable(GL_COLOR_MATERIAL);
-    SetBlending(true);
-    for (const TZnak* letter : ZnakiList) letter->Draw();
-    SetBlending(false);
-}
+void RenderZnaki() { DrawBlended(ZnakiList); }
 
 void TrimZnaki() {
     for (int i = AllowedZnaki(); i < ZnakiList.Count(); ++i) ZnakiList.Item(i)->Burst();

@@ -6,7 +6,7 @@
 // up to the allowed number, the letter tool paints them without limit.
 #include <cstdint>
 
-#include "shell/ObjectList.h"
+#include "core/ObjectList.h"
 
 class TZnak : public TObject {
 public:
@@ -45,7 +45,11 @@ private:
     bool StartBurst();
 };
 
-// Round(EffectAmount[3] * 5 / 100), halves to even.
+// Written by ProcessZnaki, by the panel's letter switch-off and trim, and by
+// ResetWorld.
+extern TObjectList<TZnak> ZnakiList;
+
+// Round(EffectAmount[ItemLetters] * 5 / 100), halves to even.
 int32_t AllowedZnaki();
 // Ambient letters, the update pass, then the letter tool.
 void ProcessZnaki();

@@ -2,34 +2,34 @@
 
 #include <cmath>
 
-#include "panel/PanelEffects.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
 
 TPanelState PanelState;
 
 namespace {
 constexpr std::array<int32_t, 10> NoOptions = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 constexpr std::array<int32_t, 10> MinusPlus = {9, 10, -1, -1, -1, -1, -1, -1, -1, -1};
-constexpr TPanelItem AmountItem = {2, MinusPlus, true};
+constexpr TPanelItem AmountItem = {2, MinusPlus};
 }  // namespace
 
 const std::array<TPanelItem, 12> PanelItems = {{
-    {0, NoOptions, true},
-    {2, {21, 22, -1, -1, -1, -1, -1, -1, -1, -1}, true},  // snow, rain
+    {0, NoOptions},
+    {2, {21, 22, -1, -1, -1, -1, -1, -1, -1, -1}},  // snow, rain
     AmountItem,
     AmountItem,
     AmountItem,
     AmountItem,
     AmountItem,
     AmountItem,
-    {0, NoOptions, true},
+    {0, NoOptions},
     AmountItem,
     AmountItem,
-    {8, {24, 25, 26, 27, 28, 29, 30, 31, -1, -1}, false},  // random, then presets 1..7
+    {8, {24, 25, 26, 27, 28, 29, 30, 31, -1, -1}},  // random, then presets 1..7
 }};
 
 const std::array<int32_t, 12> ItemIconCells = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23, 8};
@@ -87,7 +87,7 @@ void UpdatePanel() {
     }
 
     if (p.PanelLeftClick && p.HoveredItem >= 0 && p.HoveredItem < 12) {
-        if (PanelItems[p.HoveredItem].Selectable) CurrentTool = p.HoveredItem;
+        if (ItemRules[p.HoveredItem].Selectable) CurrentTool = p.HoveredItem;
         p.OpenItem = p.HoveredItem;
     }
 
@@ -95,7 +95,7 @@ void UpdatePanel() {
     p.PanelHeight = p.OptionRowShown ? 80 : 50;
 
     if (MouseY < wh - p.PanelHeight + s - 10) {
-        p.PointerOverPanel = false;
+        PointerOverPanel = false;
         if (p.PanelHideDelay > 0)
             --p.PanelHideDelay;
         else
@@ -104,45 +104,46 @@ void UpdatePanel() {
         // A painting drag into the zone must neither open the panel nor stop.
         p.PanelSlideTarget = 0;
         p.PanelHideDelay = 100;
-        p.PointerOverPanel = true;
+        PointerOverPanel = true;
     }
 
     // Opens quickly, closes slowly.
     p.PanelSlide = Approach(p.PanelSlide, p.PanelSlideTarget, p.PanelSlide > p.PanelSlideTarget ? 6 : 40);
 }
 
-void ApplyPanelActions() {
+TPanelAction ApplyPanelActions() {
     TPanelState& p = PanelState;
+    TPanelAction action;
 
     if (p.PanelRightClick && p.HoveredItem >= 0 && p.HoveredItem <= 10) {
-        const TItemEffect& e = ItemEffects[p.HoveredItem];
-        if (e.Switch >= 0) {
-            Flip(EffectOn[e.Switch]);
-            if (!EffectOn[e.Switch] && e.SwitchOff) e.SwitchOff(p.HoveredItem);
+        const TSwitch s = ItemRules[p.HoveredItem].Switch;
+        if (s != NoSwitch) {
+            Flip(EffectOn[s]);
+            if (!EffectOn[s]) action = {TPanelAction::SwitchOff, p.HoveredItem};
         }
     }
 
-    for (int32_t i = 0; i < 12; ++i)
-        if (ItemEffects[i].Switch >= 0) p.ItemOn[i] = EffectOn[ItemEffects[i].Switch];
+    for (int32_t i = 0; i < ItemCount; ++i)
+        if (ItemRules[i].Switch != NoSwitch) p.ItemOn[i] = EffectOn[ItemRules[i].Switch];
 
     if (p.PanelLeftClick && p.HoveredOption >= 0) {
         const int32_t item = p.OpenItem;
         const int32_t option = p.HoveredOption;
-        if (item == 1) {
-            if (option == 0) Flip(EffectOn[9]);
-            if (option == 1) Flip(EffectOn[8]);
-        } else if (item == 11) {
+        if (item == ItemParticles) {
+            if (option == 0) Flip(EffectOn[SwitchSnow]);
+            if (option == 1) Flip(EffectOn[SwitchRain]);
+        } else if (item == ItemColour) {
             if (option == 0)
                 SetRandomPaintColor(static_cast<float>(Random()));
             else if (option <= 7)
                 SetPaintColor(PresetColors[option - 1]);
-        } else if (item >= 0 && item <= 11 && ItemEffects[item].Amount >= 0) {
+        } else if (item >= 0 && item < ItemCount && ItemRules[item].HasAmount) {
             // Every item with an amount is selectable, so CurrentTool is the
             // open item here.
             if (option == 0) {
                 EffectAmount[CurrentTool] -= 10;
                 if (EffectAmount[CurrentTool] < 10) EffectAmount[CurrentTool] = 10;
-                if (ItemEffects[item].Trim) ItemEffects[item].Trim(item);
+                action = {TPanelAction::Trim, item};
             } else if (option == 1) {
                 EffectAmount[CurrentTool] += 10;
                 if (EffectAmount[CurrentTool] > 2000) EffectAmount[CurrentTool] = 2000;
@@ -150,8 +151,9 @@ void ApplyPanelActions() {
         }
     }
 
-    p.OptionOn[1][0] = EffectOn[9];
-    p.OptionOn[1][1] = EffectOn[8];
+    p.OptionOn[ItemParticles][0] = EffectOn[SwitchSnow];
+    p.OptionOn[ItemParticles][1] = EffectOn[SwitchRain];
+    return action;
 }
 
 void SetPaintColor(TColor color) {

@@ -1,6 +1,8 @@
 #pragma once
 // The sliding toolbar along the top edge: twelve items, an option row under
-// the last left-clicked one, and the zone in which the effects stop painting.
+// the last left-clicked one, and the zone in which the effects stop painting
+// (PointerOverPanel, which the pointer's state holds). What a switch-off or a
+// trim does to the effects is the game's: the panel says which item asked.
 #include <array>
 #include <cstdint>
 
@@ -14,7 +16,6 @@ struct TPanelState {
     int32_t HoveredOption = 0;   // -1 = none; set every tick
     bool PanelLeftClick = false;
     bool PanelRightClick = false;
-    bool PointerOverPanel = false;  // read by every painting tool
     double PanelSlide = 0;          // pushed up by this much; 0 = fully shown
     double PanelSlideTarget = 0;
     int32_t PanelHideDelay = 0;
@@ -27,13 +28,14 @@ struct TPanelState {
 };
 
 // Written by ResetPanelState, UpdatePanel and ApplyPanelActions; read by the
-// panel's drawing and by every effect (PointerOverPanel).
+// panel's drawing.
 extern TPanelState PanelState;
 
+// How an item looks and what its option row holds; what it switches and
+// whether it is a tool is in ItemRules (core/Items.h).
 struct TPanelItem {
     int32_t OptionCount;
     std::array<int32_t, 10> OptionCells;  // icon cells; -1 = none
-    bool Selectable;                      // a left click makes it the tool
 };
 
 // Cells of the 8 x 8 sheet in SlotIcons.
@@ -49,7 +51,17 @@ extern const std::array<TColor, 7> PresetColors;
 void ResetPanelState();
 // Hit test, tool selection and the slide; first in every process tick.
 void UpdatePanel();
-// Switches, amounts, weather and colour; right after UpdatePanel.
-void ApplyPanelActions();
+// What the effects must do after the panel's actions of a tick: at most one
+// item's switch-off or trim, as the two rows are never clicked at once.
+struct TPanelAction {
+    enum Kind { None, SwitchOff, Trim } What = None;
+    int32_t Item = -1;
+
+    bool operator==(const TPanelAction&) const = default;
+};
+
+// Switches, amounts, weather and colour; right after UpdatePanel. The
+// returned switch-off or trim is the game's to carry out, at once.
+TPanelAction ApplyPanelActions();
 void SetPaintColor(TColor color);
 void SetRandomPaintColor(float level);

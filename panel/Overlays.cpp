@@ -1,14 +1,12 @@
 #include "panel/Overlays.h"
 
-#include <GL/gl.h>
-
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 
 const std::array<int32_t, 11> CursorCells = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23};
 
@@ -35,7 +33,6 @@ void DrawIcon(int32_t cell, double x, double y) {
 void DrawPanel() {
     const TPanelState& p = PanelState;
     const float w = float(WorldWidth), wh = float(WorldHeight);
-    glEnable(GL_COLOR_MATERIAL);
     SetBlending(true);
     PushModel();
     MoveBy(0, p.PanelSlide);

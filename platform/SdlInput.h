@@ -2,15 +2,15 @@
 // The input source over SDL events: mouse events are queued as they arrive
 // and drained by the tick's update; the keyboard is read as a state of 256
 // keys numbered by PC set-1 scan codes, each key under the code of the
-// character it types on the user's layout (shell/KeyTable.h), plus the
+// character it types on the user's layout (core/KeyTable.h), plus the
 // presses seen since the last update.
 #include <SDL.h>
 
 #include <array>
 #include <vector>
 
-#include "shell/InputSource.h"
-#include "shell/KeyTable.h"
+#include "core/InputSource.h"
+#include "core/KeyTable.h"
 
 class SdlInput : public InputSource {
 public:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "shell/Sounds.h"
+#include "core/Sounds.h"
 #include "sound/Mixer.h"
 
 namespace {

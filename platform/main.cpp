@@ -13,10 +13,11 @@
 #include "platform/SdlSound.h"
 #include "platform/posix/DataFolder.h"
 #include "platform/posix/SingleInstance.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/TickSource.h"
-#include "shell/Unit1.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/TickSource.h"
+#include "core/World.h"
+#include "game/Unit1.h"
 
 namespace {
 void ShowBox(const std::string& text, const std::string& caption) {
@@ -99,8 +100,7 @@ public:
 void UseDrawableSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(Window, &w, &h);
-    ClientWidth = w;
-    ClientHeight = h;
+    SetWindowSize(w, h);
 }
 
 void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
@@ -170,7 +170,6 @@ int main(int, char**) {
     ticks.OnRender = RenderChangedFrame;
     ticks.OnProcess = ProcessTick;
 
-    SetupViewport(ClientWidth, ClientHeight);
     if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);
@@ -204,7 +203,6 @@ int main(int, char**) {
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             UseDrawableSize();
-                            SetupViewport(ClientWidth, ClientHeight);
                             ForgetDrawnFrame();
                             ticks.RequestFrame();
                             break;

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shell/Sounds.h"
+#include "core/Sounds.h"
 #include "sound/SoundQueue.h"
 #include "sound/Synth.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/Numeric.h"
+#include "core/Numeric.h"
 
 namespace {
 constexpr double TwoPi = 6.283185307179586;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/Sounds.h"
+#include "core/Sounds.h"
 
 class TSynth {
 public:

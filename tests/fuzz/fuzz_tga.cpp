@@ -8,7 +8,7 @@
 #include <string>
 
 #include "graphics/UnitTex.h"
-#include "shell/Host.h"
+#include "core/Host.h"
 
 namespace {
 int MessageCount = 0;

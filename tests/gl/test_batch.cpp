@@ -19,11 +19,12 @@
 #include "objects/UnitPestki.h"
 #include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

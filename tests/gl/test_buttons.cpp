@@ -8,8 +8,8 @@
 
 #include "graphics/Scene.h"
 #include "objects/UnitButtons.h"
-#include "shell/Numeric.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

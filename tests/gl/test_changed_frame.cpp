@@ -5,10 +5,10 @@
 
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

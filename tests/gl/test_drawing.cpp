@@ -16,7 +16,7 @@
 #include "graphics/Scene.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
-#include "shell/World.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

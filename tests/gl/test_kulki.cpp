@@ -11,7 +11,7 @@
 #include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitKulki.h"
-#include "shell/World.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitParticles.h"
-#include "shell/Numeric.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

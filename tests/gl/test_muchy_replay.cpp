@@ -13,9 +13,9 @@
 
 #include "creatures/UnitMuchy.h"
 #include "objects/UnitParticles.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GlFixture.h"
 #include "tests/support/ReplayFixture.h"

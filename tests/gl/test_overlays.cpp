@@ -14,8 +14,8 @@
 #include "graphics/UnitTex.h"
 #include "panel/ControlPanel.h"
 #include "panel/Overlays.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "graphics/Scene.h"
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
-#include "shell/FrameLoop.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 #include "tools/replay/Replay.h"
 

@@ -15,7 +15,7 @@
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
-#include "shell/World.h"
+#include "core/World.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GlFixture.h"
 #include "tools/offscreen/PngWriter.h"

@@ -11,8 +11,8 @@
 #include "creatures/UnitRybki.h"
 #include "graphics/Batch.h"
 #include "graphics/UnitTex.h"
-#include "shell/Numeric.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

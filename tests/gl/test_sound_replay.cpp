@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "creatures/UnitRybki.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
+#include "core/Sounds.h"
+#include "core/World.h"
 #include "sound/Mixer.h"
 #include "tests/support/ReplayFixture.h"
 

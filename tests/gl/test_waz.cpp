@@ -6,7 +6,7 @@
 
 #include "creatures/UnitWaz.h"
 #include "graphics/Scene.h"
-#include "shell/World.h"
+#include "core/World.h"
 #include "tests/support/GlFixture.h"
 
 namespace {

@@ -7,9 +7,10 @@
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
-#include "shell/Host.h"
-#include "shell/Unit1.h"
-#include "shell/World.h"
+#include "core/Host.h"
+#include "game/Unit1.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 
 OffscreenGl* GlTest::Gl = nullptr;
 
@@ -17,8 +18,7 @@ void GlTest::SetUpTestSuite() {
     if (Gl) return;
     Gl = new OffscreenGl(Width, Height);  // lives until the process ends
     ASSERT_TRUE(Gl->Ok()) << Gl->Error();
-    ClientWidth = Width;
-    ClientHeight = Height;
+    SetWindowSize(Width, Height);
     // The pictures are found as the program finds them: dane/ in the
     // current directory (CTest runs us in the build folder).
     ASSERT_TRUE(std::filesystem::exists("dane/font.tga")) << "run from the build folder";
@@ -31,8 +31,7 @@ void GlTest::SetUp() {
     // now, before this test clears, as if drawn at once.
     FlushDrawing();
     WorldTest::SetUp();
-    ClientWidth = Width;
-    ClientHeight = Height;
+    SetWindowSize(Width, Height);
     ResetWorld(ClientWidth, ClientHeight);
 }
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
 
 inline void ExpectNoPaintingWhenTheRuleSaysNo(int32_t tool, int32_t otherTool, void (*process)(),
                                               int (*count)()) {
@@ -25,7 +25,7 @@ inline void ExpectNoPaintingWhenTheRuleSaysNo(int32_t tool, int32_t otherTool, v
     for (const Case& c : cases) {
         LeftDown = c.left;
         BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
+        PointerOverPanel = c.overPanel;
         CurrentTool = c.tool;
         RandomSeed(77);
         for (int t = 0; t < 100; ++t) process();

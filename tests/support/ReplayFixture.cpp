@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
 #include "tests/support/Frames.h"
 #include "tools/offscreen/PngWriter.h"
 

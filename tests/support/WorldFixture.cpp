@@ -1,16 +1,14 @@
 #include "tests/support/WorldFixture.h"
 
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "game/Kinds.h"
+#include "core/Host.h"
+#include "core/Random.h"
+#include "core/World.h"
 
 void WorldTest::SetUp() {
     Inp = &Input;
-    ClientWidth = 1280;
-    ClientHeight = 720;
-    WorldWidth = 800;
-    WorldHeight = 450;
+    SetWindowSize(1280, 720);
     RandomSeed(12345);
     ResetWorld(ClientWidth, ClientHeight);
 }

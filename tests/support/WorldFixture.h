@@ -3,7 +3,7 @@
 // random generator seeded by the test and a scripted input source.
 #include <gtest/gtest.h>
 
-#include "shell/InputSource.h"
+#include "core/InputSource.h"
 
 class WorldTest : public ::testing::Test {
 protected:

@@ -12,10 +12,11 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
-#include "shell/Host.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Host.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -23,12 +24,12 @@ namespace {
 // Every claim-clearer call, as a kind that holds boxes would get it.
 struct ClaimCall {
     const TButtonBox* box;
-    TBoxLeaving why;
+    TLeaving why;
     bool operator==(const ClaimCall&) const = default;
 };
 std::vector<ClaimCall> ClaimCalls;
-const BoxClaimClearer RecordClaims(
-    [](const TButtonBox* box, TBoxLeaving why) { ClaimCalls.push_back({box, why}); });
+const TClaims<TButtonBox>::Clearer RecordClaims(
+    [](const TButtonBox* box, TLeaving why) { ClaimCalls.push_back({box, why}); });
 
 // The pointer globals are set by hand and the boxes stepped directly; the
 // playfield is 800 x 450 and the pointer starts at (0, 0), buttons up.
@@ -276,7 +277,7 @@ TEST_F(ButtonsTest, BurstThrowsItsOwnLookOnceAndASecondBurstDoesNothing) {
         EXPECT_EQ(p->Cell, -1);
         EXPECT_FALSE(p->LeavesField);
     }
-    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{b, TBoxLeaving::Bursting}}));
+    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{b, TLeaving::Bursting}}));
 
     RandomSeed(5);
     b->Burst();
@@ -310,34 +311,39 @@ TEST_F(ButtonsTest, ABurstBoxShrinksAndIsFreedFortyTicksLater) {
     ASSERT_EQ(ButtonsList.Count(), 1);
     EXPECT_NE(ButtonsList.Item(0), b);
     // Freed by the pass: every holder was told first.
-    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{b, TBoxLeaving::Freed}}));
+    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{b, TLeaving::Freed}}));
     EXPECT_EQ(BoxCount[0], 2);  // the dying box was counted
     ProcessButtons();
     EXPECT_EQ(BoxCount[0], 1);
 }
 
 TEST_F(ButtonsTest, EveryWayOutOfTheListTellsTheHoldersFirst) {
-    // Cleared with the list.
+    // Cleared by the switch-off once both box switches are off: each bursts,
+    // then leaves.
     TButtonBox* a = BoxAt(0, 100, 100);
     TButtonBox* b = BoxAt(1, 200, 100);
-    ButtonsList.Clear();
-    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{a, TBoxLeaving::Freed}, {b, TBoxLeaving::Freed}}));
+    EffectOn[0] = EffectOn[1] = false;
+    SwitchOffButtons(7);
+    EXPECT_EQ(ButtonsList.Count(), 0);
+    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{b, TLeaving::Bursting}, {a, TLeaving::Freed}, {b, TLeaving::Freed}}));
 
     // Trimmed: burst now, freed by the pass 40 ticks later.
     ClaimCalls.clear();
     EffectAmount[2] = 10;
     TButtonBox* c = BoxAt(0, 100, 100);
     TrimButtons(2);
-    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{c, TBoxLeaving::Bursting}}));
+    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{c, TLeaving::Bursting}}));
     for (int t = 0; t < 40; ++t) ProcessButtons();
     EXPECT_EQ(ButtonsList.Count(), 0);
-    EXPECT_EQ(ClaimCalls.back(), (ClaimCall{c, TBoxLeaving::Freed}));
+    EXPECT_EQ(ClaimCalls.back(), (ClaimCall{c, TLeaving::Freed}));
 
-    // The world put back in its start state.
+    // The world put back in its start state frees every holder too, and
+    // does nothing else.
     ClaimCalls.clear();
-    TButtonBox* d = BoxAt(1, 100, 100);
+    BoxAt(1, 100, 100);
     ResetWorld(ClientWidth, ClientHeight);
-    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{d, TBoxLeaving::Freed}}));
+    EXPECT_TRUE(ClaimCalls.empty());
+    EXPECT_TRUE(WorldIsEmpty());
 }
 
 TEST_F(ButtonsTest, TheHeldRightButtonBurstsBoxesOfBothKindsUnderThePointer) {
@@ -505,9 +511,10 @@ TEST_F(ButtonsTest, NoToolPaintsWhileABoxIsDragged) {
 }
 
 TEST_F(ButtonsTest, FreeingTheDraggedBoxLetsGoOfTheDrag) {
-    // By the pass, after its burst; by the list cleared; by the panel.
-    for (int way = 0; way < 3; ++way) {
-        ButtonsList.Clear();
+    // By the pass, after its burst; by the panel; by the world reset, last,
+    // as it puts back everything this test set up.
+    for (int way : {0, 2, 1}) {
+        ButtonsList.Clear(&TButtonBox::Leave);
         TButtonBox* b = BoxAt(1, 400, 200);
         BoxAt(1, 100, 100);
         PointAt(400, 200);
@@ -522,7 +529,7 @@ TEST_F(ButtonsTest, FreeingTheDraggedBoxLetsGoOfTheDrag) {
             }
             EXPECT_EQ(ButtonsList.Count(), 1);
         } else if (way == 1) {
-            ButtonsList.Clear();
+            ResetWorld(ClientWidth, ClientHeight);
         } else {
             EffectOn[1] = true;
             SwitchOffButtons(2);
@@ -534,7 +541,8 @@ TEST_F(ButtonsTest, FreeingTheDraggedBoxLetsGoOfTheDrag) {
         EXPECT_FALSE(BoxDragged) << way;
         // Another tile can be picked up now.
         TButtonBox* c = BoxAt(1, 400, 200);
-        LeftPressed = true;
+        PointAt(400, 200);
+        LeftDown = LeftPressed = true;
         ProcessButtons();
         EXPECT_TRUE(c->Dragged) << way;
     }
@@ -548,13 +556,13 @@ TEST_F(ButtonsTest, SwitchingOffBurstsTheKindAndClearsTheListOnceBothAreOff) {
     PointAt(165, 426);
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[0]);
     ASSERT_EQ(ButtonsList.Count(), 6);
     for (const TButtonBox* b : boxes) EXPECT_EQ(b->BurstTimer, b->Kind == 0 ? 1 : 0);
     PointAt(495, 426);
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[1]);
     EXPECT_EQ(ButtonsList.Count(), 0);
     EXPECT_EQ(ClaimCalls.size(), 6u + 6u);  // three and three bursts, six freed
@@ -569,7 +577,7 @@ TEST_F(ButtonsTest, ThePanelsMinusOptionTrimsTheItemsKind) {
         PointAt(x, y);
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(EffectAmount[7], 50);

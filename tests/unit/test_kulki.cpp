@@ -12,9 +12,10 @@
 #include "objects/UnitKulki.h"
 #include "objects/UnitParticles.h"
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
@@ -66,6 +67,7 @@ TEST_F(KulkiTest, CreateStartsEveryFieldInItsRange) {
     std::set<int32_t> cells;
     for (int i = 0; i < 300; ++i) {
         TKulka b(1, 2, 0, 0);
+        b.Burst();
         EXPECT_TRUE(b.Size >= 7 && b.Size < 42) << b.Size;
         EXPECT_EQ(b.Angle, 0);
         EXPECT_TRUE(b.Spin >= -1.5 && b.Spin < 1.5) << b.Spin;
@@ -76,7 +78,7 @@ TEST_F(KulkiTest, CreateStartsEveryFieldInItsRange) {
         cells.insert(b.Cell);
     }
     EXPECT_EQ(cells, (std::set<int32_t>{12, 13}));
-    // Freeing a ball throws its burst.
+    // Each ball's burst.
     EXPECT_GE(ParticlesList.Count(), 300 * 5);
     EXPECT_LE(ParticlesList.Count(), 300 * 14);
 }
@@ -342,7 +344,7 @@ TEST_F(KulkiTest, ThePanelsMinusOptionTrimsTheBalls) {
         PointAt(x, y);
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(CurrentTool, 9);
@@ -359,7 +361,7 @@ TEST_F(KulkiTest, SwitchingBallsOffBurstsEveryBallPaintedOrNot) {
     PointAt(627, 426);  // the ball icon
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[6]);
     EXPECT_EQ(KulkiList.Count(), 0);
     EXPECT_GE(ParticlesList.Count(), 7 * 5);

@@ -10,10 +10,11 @@
 #include "creatures/UnitMuchy.h"
 #include "objects/UnitParticles.h"
 #include "panel/ControlPanel.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(MuchyTest, TheBurstThrowsRoundSizePlusOneParticlesAtTheFly) {
     const std::pair<double, int> cases[] = {{5, 6}, {24, 25}, {12, 13}, {6.5, 7}, {7.5, 9}};
     for (const auto& [size, want] : cases) {
         ParticlesList.Clear();
-        { const auto f = Fly(123, 45, size); }
+        Fly(123, 45, size)->Burst();
         ASSERT_EQ(ParticlesList.Count(), want) << size;
         std::set<int32_t> shapes;
         for (const TParticle* p : ParticlesList) {
@@ -333,7 +334,7 @@ TEST_F(MuchyTest, HeldStillTheRightButtonGathersTheFliesAndSwatsThemInReach) {
             const bool inReach = std::fabs(f.X - MouseX) <= reach && std::fabs(f.Y - MouseY) <= reach;
             EXPECT_EQ(f.Dead, inReach) << f.X << "," << f.Y << " size " << f.Size;
             EXPECT_EQ(f.UnderCursor, inReach);
-        });
+        }, &TMucha::Burst);
         ++ticks;
     }
     EXPECT_EQ(MuchyList.Count(), 0) << "after " << ticks << " ticks";
@@ -429,7 +430,7 @@ TEST_F(MuchyTest, ThePanelsMinusOptionTrimsTheFlies) {
         PointAt(x, y);
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(CurrentTool, 5);
@@ -448,7 +449,7 @@ TEST_F(MuchyTest, SwitchingFliesOffBurstsEveryFlyPaintedOrNot) {
     PointAt(363, 426);  // the fly icon
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[4]);
     EXPECT_EQ(MuchyList.Count(), 0);
     EXPECT_EQ(ParticlesList.Count(), want);

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "panel/ControlPanel.h"
-#include "panel/PanelEffects.h"
-#include "shell/Host.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "core/Host.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ class PanelTest : public WorldTest {
 protected:
     void PanelTick() {
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
     }
     void PointAt(double x, double y) {
         MouseX = x;
@@ -130,7 +131,7 @@ TEST_F(PanelTest, ZoneReachesTenUnitsBelowThePanel) {
         PanelState.OpenItem = c.openItem;
         PointAt(400, c.y);
         UpdatePanel();
-        EXPECT_EQ(PanelState.PointerOverPanel, c.inZone) << "slide " << c.slide << " y " << c.y;
+        EXPECT_EQ(PointerOverPanel, c.inZone) << "slide " << c.slide << " y " << c.y;
         EXPECT_EQ(PanelState.PanelSlideTarget, c.inZone ? 0 : PanelState.PanelHeight - 10);
     }
 }
@@ -138,14 +139,14 @@ TEST_F(PanelTest, ZoneReachesTenUnitsBelowThePanel) {
 TEST_F(PanelTest, HidesAHundredTicksAfterThePointerLeaves) {
     PointAt(400, 440);
     UpdatePanel();
-    ASSERT_TRUE(PanelState.PointerOverPanel);
+    ASSERT_TRUE(PointerOverPanel);
     ASSERT_EQ(PanelState.PanelHideDelay, 100);
 
     PointAt(400, 200);
     for (int tick = 1; tick <= 100; ++tick) {
         UpdatePanel();
         ASSERT_EQ(PanelState.PanelSlideTarget, 0) << "tick " << tick;
-        ASSERT_FALSE(PanelState.PointerOverPanel);
+        ASSERT_FALSE(PointerOverPanel);
     }
     EXPECT_EQ(PanelState.PanelHideDelay, 0);
     UpdatePanel();
@@ -179,18 +180,18 @@ TEST_F(PanelTest, ButtonHeldInTheZoneChangesNothing) {
     for (const HeldCase& c : cases) {
         ResetPanelState();
         PanelState.PanelSlide = PanelState.PanelSlideTarget = 40;
-        PanelState.PointerOverPanel = c.wasOver;
+        PointerOverPanel = c.wasOver;
         PointAt(400, 440);
         LeftDown = c.left;
         RightDown = c.right;
         UpdatePanel();
-        EXPECT_EQ(PanelState.PointerOverPanel, c.over) << c.left << c.right << c.wasOver;
+        EXPECT_EQ(PointerOverPanel, c.over) << c.left << c.right << c.wasOver;
         EXPECT_EQ(PanelState.PanelSlideTarget, c.target) << c.left << c.right << c.wasOver;
         EXPECT_EQ(PanelState.PanelHideDelay, c.over && !c.wasOver ? 100 : 0);
     }
     LeftDown = RightDown = false;
     UpdatePanel();
-    EXPECT_TRUE(PanelState.PointerOverPanel);
+    EXPECT_TRUE(PointerOverPanel);
     EXPECT_EQ(PanelState.PanelSlideTarget, 0);
 }
 
@@ -254,9 +255,11 @@ TEST_F(PanelTest, ItemOnFollowsTheSwitchesEveryTick) {
 
 TEST_F(PanelTest, EveryAmountIsTheItemsOwn) {
     for (int32_t item = 0; item < 12; ++item) {
-        const int32_t amount = ItemEffects[item].Amount;
-        EXPECT_TRUE(amount == -1 || amount == item) << "item " << item;
-        EXPECT_EQ(amount >= 0, PanelItems[item].OptionCells[0] == 9) << "item " << item;
+        const bool hasAmount = ItemRules[item].HasAmount;
+        EXPECT_EQ(hasAmount, PanelItems[item].OptionCells[0] == 9) << "item " << item;
+        // Every item with an amount is a tool: its minus and plus change the
+        // amount of the tool it has just made current.
+        if (hasAmount) EXPECT_TRUE(ItemRules[item].Selectable) << "item " << item;
     }
 }
 
@@ -420,11 +423,11 @@ TEST_F(PanelTicksTest, ClickFishThenHoldOverPlusAddsOnce) {
 TEST_F(PanelTicksTest, PanelHidesAfterThePointerLeaves) {
     MoveTo(400, 440);
     Tick(60);
-    EXPECT_TRUE(PanelState.PointerOverPanel);
+    EXPECT_TRUE(PointerOverPanel);
     EXPECT_NEAR(PanelState.PanelSlide, 0, 1e-3);
     MoveTo(400, 200);
     Tick(99);
-    EXPECT_FALSE(PanelState.PointerOverPanel);
+    EXPECT_FALSE(PointerOverPanel);
     EXPECT_NEAR(PanelState.PanelSlide, 0, 1e-3);
     Tick(400);
     EXPECT_NEAR(PanelState.PanelSlide, 40, 0.1);

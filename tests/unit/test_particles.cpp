@@ -9,8 +9,8 @@
 #include "graphics/UnitTex.h"
 #include "objects/UnitParticles.h"
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -206,7 +206,7 @@ TEST_F(ParticlesTest, TheParticleToolPaintsOneParticlePerTickUnderThePaintRule) 
     for (const Case& c : cases) {
         LeftDown = c.leftDown;
         BoxDragged = c.boxDragged;
-        PanelState.PointerOverPanel = c.overPanel;
+        PointerOverPanel = c.overPanel;
         CurrentTool = c.tool;
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(NewInOneTick(), c.want)

@@ -7,8 +7,8 @@
 
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -20,8 +20,8 @@ struct ClearCall {
     bool deadThen;
 };
 std::vector<ClearCall> ClearCalls;
-const SeedClaimClearer RecordClears(
-    [](const TPestka* seed) { ClearCalls.push_back({seed, seed->Dead}); });
+const TClaims<TPestka>::Clearer RecordClears(
+    [](const TPestka* seed, TLeaving) { ClearCalls.push_back({seed, seed->Dead}); });
 
 class PestkiTest : public WorldTest {
 protected:
@@ -211,7 +211,7 @@ TEST_F(PestkiTest, TheSeedToolThrowsOnlyUnderThePaintRule) {
         PestkiList.Clear();
         LeftDown = c.leftDown;
         BoxDragged = c.boxDragged;
-        PanelState.PointerOverPanel = c.overPanel;
+        PointerOverPanel = c.overPanel;
         CurrentTool = c.tool;
         for (int i = 0; i < 60; ++i) ProcessPestki();
         EXPECT_EQ(PestkiList.Count() > 0, c.throws)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/UnitTex.h"
-#include "shell/Host.h"
+#include "core/Host.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/World.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {

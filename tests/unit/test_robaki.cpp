@@ -13,11 +13,12 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
@@ -26,8 +27,8 @@ namespace {
 constexpr double Deg = std::numbers::pi / 180;
 
 int BoxesFreed = 0;
-const BoxClaimClearer CountFreedBoxes([](const TButtonBox*, TBoxLeaving why) {
-    BoxesFreed += why == TBoxLeaving::Freed;
+const TClaims<TButtonBox>::Clearer CountFreedBoxes([](const TButtonBox*, TLeaving why) {
+    BoxesFreed += why == TLeaving::Freed;
 });
 
 // The pointer globals are set by hand and the worms stepped directly; the
@@ -87,8 +88,7 @@ TEST_F(RobakiTest, CreateCopiesAKindAndStartsEveryFieldInItsRange) {
         cells.insert(w.Cell);
     }
     EXPECT_EQ(cells, (std::set<int32_t>{246, 247, 248}));
-    // Each worm above threw its burst as it went.
-    EXPECT_EQ(ParticlesList.Count(), 300 * 8);
+    EXPECT_EQ(ParticlesList.Count(), 0) << "made or freed, a worm bursts only when told";
 }
 
 TEST_F(RobakiTest, CreateRandomMakesAWholeSizeFourToThirteenOnAWholePoint) {
@@ -369,6 +369,7 @@ TEST_F(RobakiTest, ABurstBoxIsDroppedAtOnceAndAFreedOneByEveryWorm) {
     box->Burst();
     EXPECT_EQ(seeking->TargetObject, nullptr);
     EXPECT_EQ(wandering->TargetObject, box);
+    box->Leave();
     ButtonsList.Clear();
     EXPECT_EQ(wandering->TargetObject, nullptr);
 
@@ -484,10 +485,9 @@ TEST_F(RobakiTest, TheRightClickHitBoxIsOneAndAHalfSizesEdgesIncluded) {
 TEST_F(RobakiTest, TheBurstThrowsSizePlusOneParticlesInTheWormsColour) {
     for (double size = 4; size <= 13; ++size) {
         ParticlesList.Clear();
-        {
-            TRobak w(size, 123, 45);
-            w.ColorR = 0.91, w.ColorG = 0.92, w.ColorB = 0.93;
-        }
+        TRobak w(size, 123, 45);
+        w.ColorR = 0.91, w.ColorG = 0.92, w.ColorB = 0.93;
+        w.Burst();
         ASSERT_EQ(ParticlesList.Count(), int(size) + 1);
         std::set<int32_t> shapes;
         for (const TParticle* p : ParticlesList) {
@@ -579,7 +579,7 @@ TEST_F(RobakiTest, ThePanelsMinusOptionTrimsTheWorms) {
         PointAt(x, y);
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(EffectAmount[6], 50);
@@ -596,7 +596,7 @@ TEST_F(RobakiTest, SwitchingWormsOffBurstsEveryWormPaintedOrNot) {
     PointAt(429, 426);  // the worm icon
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[5]);
     EXPECT_EQ(RobakiList.Count(), 0);
     EXPECT_EQ(ParticlesList.Count(), 5 + 14 + 8);

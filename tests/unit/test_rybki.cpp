@@ -12,11 +12,11 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitPestki.h"
 #include "panel/ControlPanel.h"
-#include "panel/PanelEffects.h"
-#include "shell/MathHelpers.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "game/Kinds.h"
+#include "core/MathHelpers.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
 #include "tests/support/PaintRuleCheck.h"
 #include "tests/support/WorldFixture.h"
 
@@ -481,10 +481,9 @@ TEST_F(RybkiTest, TheBurstThrowsFiveToFourteenParticlesAtTheFish) {
     std::set<int> counts;
     for (int i = 0; i < 300; ++i) {
         ParticlesList.Clear();
-        {
-            TRybka f(123, 45, 0, 0);
-            f.ColorR = 0.1, f.ColorG = 0.2, f.ColorB = 0.3;
-        }
+        TRybka f(123, 45, 0, 0);
+        f.ColorR = 0.1, f.ColorG = 0.2, f.ColorB = 0.3;
+        f.Burst();
         counts.insert(ParticlesList.Count());
         for (const TParticle* p : ParticlesList) {
             EXPECT_EQ(p->X, 123);
@@ -560,7 +559,7 @@ TEST_F(RybkiTest, ThePanelsMinusOptionTrimsTheFish) {
         PointAt(x, y);
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(EffectAmount[10], 50);
@@ -576,7 +575,7 @@ TEST_F(RybkiTest, SwitchingFishOffBurstsEveryFishPaintedOrNot) {
     PointAt(693, 426);  // the fish icon
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[7]);
     EXPECT_EQ(RybkiList.Count(), 0);
     EXPECT_GE(ParticlesList.Count(), 4 * 5);

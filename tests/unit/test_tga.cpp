@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphics/UnitTex.h"
-#include "shell/Host.h"
+#include "core/Host.h"
 
 // The largest single allocation made while LargestAllocation is counting
 // (the whole test program allocates through here).

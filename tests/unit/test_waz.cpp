@@ -12,11 +12,12 @@
 #include "objects/UnitButtons.h"
 #include "objects/UnitParticles.h"
 #include "panel/ControlPanel.h"
-#include "panel/PanelEffects.h"
-#include "shell/MathHelpers.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "game/Kinds.h"
+#include "core/MathHelpers.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST_F(WazTest, TrimKillsTheSnakesBeyondTheAllowedNumberLedOrNot) {
 TEST_F(WazTest, ThePanelTrimsAndSwitchesSnakesOff) {
     for (int i = 0; i < 4; ++i) TWaz::Create(30, 100, 100, 0, 0, true);
     EffectAmount[4] = 50;  // 2 snakes; the minus option makes 40, still 2
-    ItemEffects[4].Trim(4);
+    ApplyToKinds({TPanelAction::Trim, 4});
     int dead = 0;
     for (const TWaz* w : WazList) dead += w->Dead;
     EXPECT_EQ(dead, 2);
@@ -235,7 +236,7 @@ TEST_F(WazTest, ThePanelTrimsAndSwitchesSnakesOff) {
     PointAt(4 * 66 + 33, 440);
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[3]);
     EXPECT_EQ(WazList.Count(), 0);
     EXPECT_EQ(ParticlesList.Count(), 4 * 30);
@@ -433,7 +434,8 @@ TEST_F(WazTest, FallingApartThrowsOneParticlePerSegmentInItsShapeColourAndSize) 
     };
     std::vector<Seg> segs;
     for (const TWazEl& e : w->Segments) segs.push_back({e.Shape, e.X, e.Y, e.ColorR, e.ColorG, e.ColorB, e.Size});
-    WazList.Clear();
+    ApplyToKinds({TPanelAction::SwitchOff, 4});
+    EXPECT_EQ(WazList.Count(), 0);
     ASSERT_EQ(ParticlesList.Count(), 40);
     for (int i = 0; i < 40; ++i) {
         const TParticle* p = ParticlesList.Item(i);
@@ -557,7 +559,7 @@ TEST_F(WazTest, PaintingThrowsRoamingSnakesAlongThePointer) {
                           Case{true, false, false, 2}}) {
         LeftDown = c.left;
         BoxDragged = c.dragged;
-        PanelState.PointerOverPanel = c.overPanel;
+        PointerOverPanel = c.overPanel;
         CurrentTool = c.tool;
         RandomSeed(77);
         for (int t = 0; t < 100; ++t) ProcessWaz();

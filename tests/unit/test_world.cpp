@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "panel/ControlPanel.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/World.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ void ExpectStartState() {
     EXPECT_EQ(PanelState.ItemHalfPitch, 33);
     EXPECT_EQ(PanelState.PanelHeight, 50);
     EXPECT_EQ(PanelState.RowHeight, 45);
-    EXPECT_FALSE(PanelState.PointerOverPanel);
+    EXPECT_FALSE(PointerOverPanel);
     EXPECT_EQ(MouseX, 0);
     EXPECT_EQ(MouseY, 0);
     EXPECT_FALSE(LeftDown);

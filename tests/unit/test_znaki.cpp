@@ -7,9 +7,10 @@
 #include "objects/UnitParticles.h"
 #include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
-#include "shell/KeyTable.h"
-#include "shell/Pointer.h"
-#include "shell/World.h"
+#include "core/KeyTable.h"
+#include "core/Pointer.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -362,7 +363,7 @@ TEST_F(ZnakiTest, SwitchingLettersOffBurstsTheGrownAndDropsTheGrowingWithoutPart
     MouseX = 231, MouseY = 426;  // the letter icon, item 3
     RightPressed = RightDown = true;
     UpdatePanel();
-    ApplyPanelActions();
+    ApplyToKinds(ApplyPanelActions());
     EXPECT_FALSE(EffectOn[2]);
     EXPECT_EQ(ZnakiList.Count(), 0);
     const int thrown = ParticlesList.Count() - before;
@@ -385,7 +386,7 @@ TEST_F(ZnakiTest, TheMinusOptionTrimsTheLetters) {
         MouseX = x, MouseY = y;
         LeftPressed = LeftDown = true;
         UpdatePanel();
-        ApplyPanelActions();
+        ApplyToKinds(ApplyPanelActions());
         LeftPressed = LeftDown = false;
     }
     ASSERT_EQ(EffectAmount[3], 50);
@@ -423,7 +424,7 @@ TEST_F(ZnakiTest, TheLetterToolPaintsAtThePointerWithAFifthOfItsMovement) {
     for (int c = 0; c < 3; ++c) {
         ZnakiList.Clear();
         CurrentTool = c == 0 ? 4 : 3;
-        PanelState.PointerOverPanel = c == 1;
+        PointerOverPanel = c == 1;
         BoxDragged = c == 2;
         for (int t = 0; t < 200; ++t) ProcessZnaki();
         EXPECT_EQ(ZnakiList.Count(), 0) << c;

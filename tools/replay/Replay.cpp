@@ -8,22 +8,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "creatures/UnitMuchy.h"
-#include "creatures/UnitRobaki.h"
-#include "creatures/UnitRybki.h"
-#include "creatures/UnitWaz.h"
-#include "objects/UnitButtons.h"
-#include "objects/UnitKulki.h"
-#include "objects/UnitParticles.h"
-#include "objects/UnitPestki.h"
-#include "objects/UnitZnaki.h"
-#include "panel/ControlPanel.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Unit1.h"
-#include "shell/World.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "game/Unit1.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 
 const char* const ReplayScriptHelp =
     "Script: one command a line; '#' starts a comment, blank lines are skipped.\n"
@@ -135,92 +126,12 @@ bool ParseReplayScript(std::istream& in, std::vector<ReplayCommand>& commands, s
     return true;
 }
 
-std::string WorldDigest() {
-    std::ostringstream out;
-    out.precision(17);
-    auto flags = [&](const char* name, const bool* b, size_t n) {
-        out << name;
-        for (size_t i = 0; i < n; ++i) out << ' ' << (b[i] ? 1 : 0);
-        out << '\n';
-    };
-    out << "world " << WorldWidth << ' ' << WorldHeight << '\n';
-    out << "counters " << FrameCount << ' ' << TitleTimer << '\n';
-    out << "pointer " << MouseX << ' ' << MouseY << ' ' << MouseDX << ' ' << MouseDY << ' ' << RawPointerX << ' '
-        << RawPointerY << ' ' << WheelDelta << '\n';
-    out << "buttons " << LeftDown << RightDown << LeftPressed << RightPressed << BoxDragged << '\n';
-    out << "tool " << CurrentTool << '\n';
-    flags("effects", EffectOn, 10);
-    out << "amounts";
-    for (int32_t a : EffectAmount) out << ' ' << a;
-    out << '\n';
-    out << "colours " << PaintColor[0] << ' ' << PaintColor[1] << ' ' << PaintColor[2] << ' ' << PaintColorDark[0]
-        << ' ' << PaintColorDark[1] << ' ' << PaintColorDark[2] << '\n';
-    const TPanelState& p = PanelState;
-    out << "panel " << p.IconHalfSize << ' ' << p.ItemHalfPitch << ' ' << p.ItemCount << ' ' << p.PanelHeight << ' '
-        << p.RowHeight << ' ' << p.HoveredItem << ' ' << p.HoveredOption << ' ' << p.PanelLeftClick
-        << p.PanelRightClick << p.PointerOverPanel << p.OptionRowShown << ' ' << p.PanelSlide << ' '
-        << p.PanelSlideTarget << ' ' << p.PanelHideDelay << ' ' << p.OpenItem << '\n';
-    flags("items", p.ItemOn.data(), p.ItemOn.size());
-    for (size_t i = 0; i < p.OptionOn.size(); ++i) {
-        const std::string name = "options " + std::to_string(i);
-        flags(name.c_str(), p.OptionOn[i].data(), p.OptionOn[i].size());
-    }
-    // Each effect list: its count and every object's place and velocity.
-    auto places = [&](const char* name, const auto& list) {
-        out << name << ' ' << list.Count();
-        for (const auto* o : list) out << ' ' << o->X << ',' << o->Y << ',' << o->VX << ',' << o->VY;
-        out << '\n';
-    };
-    places("particles", ParticlesList);
-    places("pestki", PestkiList);
-    places("rybki", RybkiList);
-    out << "robaki " << RobakiList.Count();
-    for (const TRobak* w : RobakiList)
-        out << ' ' << w->X << ',' << w->Y << ',' << w->Speed << ',' << w->Heading << ',' << int(w->Mode) << ','
-            << (w->TargetObject != nullptr);
-    out << '\n';
-    out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
-    for (const TButtonBox* b : ButtonsList)
-        out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
-            << b->BurstTimer << ',' << b->Dragged;
-    out << '\n';
-    // Letters: also their character, tilt and timers.
-    out << "znaki " << ZnakiList.Count();
-    for (const TZnak* z : ZnakiList)
-        out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
-            << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
-    out << '\n';
-    // Flies also carry their mode, target and speed limit.
-    out << "muchy " << MuchyList.Count();
-    for (const TMucha* f : MuchyList)
-        out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
-            << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
-    out << '\n';
-    out << "waz " << WazList.Count();
-    for (const TWaz* w : WazList) {
-        out << ' ' << w->X << ',' << w->Y << ',' << w->VX << ',' << w->VY << ',' << w->Roaming << ','
-            << w->TargetX << ',' << w->TargetY << ',' << w->ColorR << ',' << w->ColorG << ',' << w->ColorB << ','
-            << w->Segments.size();
-        for (const TWazEl& e : w->Segments)
-            out << ';' << e.X << ',' << e.Y << ',' << e.VX << ',' << e.VY << ',' << e.Angle << ',' << e.ColorR
-                << ',' << e.ColorG << ',' << e.ColorB;
-    }
-    out << '\n';
-    places("kulki", KulkiList);
-    out << "kulki turn";
-    for (const TKulka* b : KulkiList) out << ' ' << b->Angle << ',' << b->Spin << ',' << b->Dead;
-    out << '\n';
-    return out.str();
-}
-
 Replay::Replay(uint64_t seed, int32_t width, int32_t height)
     : width_(width), height_(height), savedInput_(Inp) {
     Inp = &input_;
-    ClientWidth = width;
-    ClientHeight = height;
-    // As at start-up: the viewport and world size are set before the first
-    // tick, the world is in its start state and the input source is ready.
-    SetupViewport(width, height);
+    // As at start-up: the world's size is set before the first tick, the
+    // world is in its start state and the input source is ready.
+    SetWindowSize(width, height);
     ResetWorld(width, height);
     input_.Initialise();
     RandomSeed(seed);

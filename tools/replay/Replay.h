@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/InputSource.h"
+#include "core/InputSource.h"
+#include "game/Kinds.h"
 
 // The script format, shown by the tool's --help.
 extern const char* const ReplayScriptHelp;
@@ -24,9 +25,6 @@ struct ReplayCommand {
 // Fills `commands`; on a bad line returns false with "line N: why" in `error`.
 bool ParseReplayScript(std::istream& in, std::vector<ReplayCommand>& commands, std::string& error);
 
-// The world's state in a few readable lines; equal digests mean equal worlds
-// as far as the digest reaches. Every double is written exactly.
-std::string WorldDigest();
 
 class Replay {
 public:

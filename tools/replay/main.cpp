@@ -8,8 +8,9 @@
 #include <iostream>
 #include <string>
 
-#include "shell/Host.h"
-#include "shell/Unit1.h"
+#include "core/Host.h"
+#include "core/World.h"
+#include "game/Unit1.h"
 #include "tools/offscreen/OffscreenGl.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
@@ -91,8 +92,7 @@ int main(int argc, char** argv) {
 
     OffscreenGl gl(width, height);
     if (!gl.Ok()) return Fail(gl.Error());
-    ClientWidth = width;
-    ClientHeight = height;
+    SetWindowSize(width, height);
     if (!StartGame()) return 1;  // its message is already out
 
     Replay replay(seed, width, height);

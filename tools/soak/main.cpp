@@ -17,24 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "creatures/UnitMuchy.h"
-#include "creatures/UnitRobaki.h"
-#include "creatures/UnitRybki.h"
-#include "creatures/UnitWaz.h"
-#include "objects/UnitButtons.h"
-#include "objects/UnitKulki.h"
-#include "objects/UnitParticles.h"
-#include "objects/UnitPestki.h"
-#include "objects/UnitZnaki.h"
-#include "panel/PanelEffects.h"
-#include "shell/FrameLoop.h"
-#include "shell/Host.h"
-#include "shell/Sounds.h"
-#include "shell/InputSource.h"
-#include "shell/Pointer.h"
-#include "shell/Random.h"
-#include "shell/Unit1.h"
-#include "shell/World.h"
+#include "core/Items.h"
+#include "game/FrameLoop.h"
+#include "core/Host.h"
+#include "core/Sounds.h"
+#include "core/InputSource.h"
+#include "core/Pointer.h"
+#include "core/Random.h"
+#include "game/Unit1.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "sound/Mixer.h"
 #include "tools/offscreen/OffscreenGl.h"
 
@@ -91,7 +83,7 @@ private:
         // end never grows the world without end.
         if (tick % 20000 == 19999) {
             for (int item = 2; item <= 10; ++item) {
-                const int s = ItemEffects[size_t(item)].Switch;
+                const int s = ItemRules[size_t(item)].Switch;
                 if (s < 0) continue;
                 ToItem(item);
                 Click(1);
@@ -111,7 +103,7 @@ private:
         }
         if (Chance(0.0003)) {  // an amount pushed to the top and back down
             const int item = Uniform(2, 10);
-            if (ItemEffects[size_t(item)].Amount < 0) return;
+            if (!ItemRules[size_t(item)].HasAmount) return;
             ToItem(item);
             Click(0);
             ToOption(1);
@@ -143,71 +135,11 @@ std::string Breach;
 void Require(bool ok, const std::string& what) {
     if (!ok && Breach.empty()) Breach = what;
 }
-bool Finite(double a, double b, double c, double d) {
-    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
-}
-template <class T>
-bool InList(const TObjectList<T>& list, const T* item) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.Item(i) == item) return true;
-    return false;
-}
-// By address only, whatever the object's kind.
-template <class T>
-bool ListedIn(const TObjectList<T>& list, const TObject* o) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (static_cast<const TObject*>(list.Item(i)) == o) return true;
-    return false;
-}
-template <class T>
-void RequireFinite(const TObjectList<T>& list, const char* kind) {
-    for (int i = 0; i < list.Count(); ++i) {
-        const T* o = list.Item(i);
-        Require(Finite(o->X, o->Y, o->VX, o->VY), std::string(kind) + " " + std::to_string(i) +
-                                                      " has a position or velocity that is not finite");
-    }
-}
 
 // What must hold after every tick, whatever the child did.
 void CheckWorld() {
-    RequireFinite(ParticlesList, "particle");
-    RequireFinite(PestkiList, "seed");
-    RequireFinite(RybkiList, "fish");
-    RequireFinite(ButtonsList, "box");
-    RequireFinite(ZnakiList, "letter");
-    RequireFinite(MuchyList, "fly");
-    RequireFinite(KulkiList, "ball");
-    RequireFinite(WazList, "snake head");
-    for (int i = 0; i < WazList.Count(); ++i) {
-        const TWaz* w = WazList.Item(i);
-        for (const TWazEl& e : w->Segments) {
-            Require(&e.Owner == w, "a snake's segment belongs to another snake");
-            Require(Finite(e.X, e.Y, e.VX, e.VY), "a snake's segment is not finite");
-        }
-    }
-    for (int i = 0; i < ZnakiList.Count(); ++i) {
-        const TZnak* z = ZnakiList.Item(i);
-        Require(z->BurstTimer >= 0 && z->BurstTimer <= 40, "a letter's burst timer is out of 0..40");
-        Require(z->GrowTimer >= 0 && z->GrowTimer <= 50, "a letter's grow timer is out of 0..50");
-        Require(z->GrowTimer == 0 || z->BurstTimer == 0, "a growing letter has burst");
-        Require(std::isfinite(z->Angle) && z->Angle >= -46 && z->Angle <= 46, "a letter rocked past 46 degrees");
-    }
-    for (int i = 0; i < RybkiList.Count(); ++i) {
-        const TRybka* f = RybkiList.Item(i);
-        Require(!f->TargetSeed || InList(PestkiList, f->TargetSeed), "a fish's target seed is not in the seed list");
-    }
-    for (int i = 0; i < RobakiList.Count(); ++i) {
-        const TRobak* w = RobakiList.Item(i);
-        Require(Finite(w->X, w->Y, w->Speed, w->Heading), "worm " + std::to_string(i) + " is not finite");
-        // By address first: a stale target must not be read.
-        const TObject* t = w->TargetObject;
-        Require(!t || ListedIn(ButtonsList, t) || ListedIn(PestkiList, t),
-                "a worm's target is in neither the box nor the seed list");
-    }
-    int dragged = 0;
-    for (int i = 0; i < ButtonsList.Count(); ++i) dragged += ButtonsList.Item(i)->Dragged ? 1 : 0;
-    Require(dragged <= 1, "more than one box dragged");
-    Require(BoxDragged == (dragged == 1), "BoxDragged does not match the boxes");
+    for (const TKind& k : Kinds)
+        if (std::string why = k.Check(); !why.empty()) Require(false, why);
     Require(std::isfinite(MouseX) && std::isfinite(MouseY), "the pointer is not finite");
     Require(0 <= MouseX && MouseX <= WorldWidth && 0 <= MouseY && MouseY <= WorldHeight,
             "the pointer left the playfield");
@@ -222,13 +154,7 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-size_t ObjectCount() {
-    size_t segments = 0;
-    for (const TWaz* w : WazList) segments += w->Segments.size();
-    return size_t(ParticlesList.Count()) + size_t(PestkiList.Count()) + size_t(RybkiList.Count()) +
-           size_t(ButtonsList.Count()) + size_t(ZnakiList.Count()) + size_t(MuchyList.Count()) +
-           size_t(KulkiList.Count()) + size_t(RobakiList.Count()) + segments;
-}
+size_t ObjectCount() { return WorldObjects(); }
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "migotek-soak: %s\n", why.c_str());
@@ -255,12 +181,10 @@ int main(int argc, char** argv) {
     const int32_t width = 1280, height = 720;
     OffscreenGl gl(width, height);
     if (!gl.Ok()) return Fail(gl.Error());
-    ClientWidth = width;
-    ClientHeight = height;
+    SetWindowSize(width, height);
     ScriptedInput input;
     Inp = &input;
     if (!StartGame()) return 1;
-    SetupViewport(width, height);
     ResetWorld(width, height);
     input.Initialise();
     RandomSeed(seed);

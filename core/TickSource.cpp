@@ -1,8 +1,8 @@
-#include "shell/TickSource.h"
+#include "core/TickSource.h"
 
 #include <cmath>
 
-#include "shell/Numeric.h"
+#include "core/Numeric.h"
 
 TickSource::TickSource(TickClock& clock) : clock_(clock) {}
 

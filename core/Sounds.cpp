@@ -1,4 +1,4 @@
-#include "shell/Sounds.h"
+#include "core/Sounds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/MathHelpers.h"
-#include "shell/Numeric.h"
+#include "core/MathHelpers.h"
+#include "core/Numeric.h"
 
 namespace {
 

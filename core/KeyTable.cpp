@@ -1,4 +1,4 @@
-#include "shell/KeyTable.h"
+#include "core/KeyTable.h"
 
 namespace {
 constexpr TKeyRow Plain(uint16_t code, char c) { return {code, static_cast<uint8_t>(c), false, false}; }

@@ -1,7 +1,10 @@
 #pragma once
 // The root of every effect kind, and the owning list each kind keeps its
 // objects in: deleting an item frees it, clearing the list frees them all.
+// Freeing does nothing else: what a kind does as an object leaves (a burst,
+// dropping the claims on it) is the `leave` call the kind passes in.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,13 +29,26 @@ public:
         return items_.back().get();
     }
 
-    // Frees every object in list order. The objects are taken out first, so a
-    // destructor that adds to another list (a burst) sees this one empty.
+    // Frees every object.
     void Clear() {
+        items_.clear();
+        holes_ = 0;
+    }
+    // Calls leave on every object in list order, then frees them all. The
+    // objects are taken out first, so a leave that adds to another list (a
+    // burst) sees this one empty.
+    template <class LeaveFn>
+    void Clear(LeaveFn leave) {
         std::vector<std::unique_ptr<T>> gone;
         gone.swap(items_);
         holes_ = 0;
-        for (auto& o : gone) o.reset();
+        for (auto& o : gone) std::invoke(leave, *o);
+    }
+
+    // Kills the objects from index `keep` on (a trim to the allowed number);
+    // the next update pass frees them.
+    void KillFrom(int keep) {
+        for (int i = keep < 0 ? 0 : keep; i < Count(); ++i) Item(i)->Dead = true;
     }
 
     // The update pass of every kind: step each object in list order, reading
@@ -42,17 +58,18 @@ public:
     // stays linear however many die. Until the pass ends, the slots between
     // the survivors and the object being stepped are empty; iteration skips
     // them, so a reader that walks the list during the pass still sees every
-    // live object once, in list order.
-    template <class StepFn>
-    void UpdatePass(StepFn step) {
+    // live object once, in list order. Each object that is dead after its
+    // step gets leave, then is freed, before the next one steps.
+    template <class StepFn, class LeaveFn>
+    void UpdatePass(StepFn step, LeaveFn leave) {
         size_t w = 0;
         for (size_t r = 0; r < items_.size(); ++r) {
             T* o = items_[r].get();
-            step(*o);
+            std::invoke(step, *o);
             if (o->Dead) {
                 std::unique_ptr<T> dead = std::move(items_[r]);
                 ++holes_;
-                dead.reset();  // its destructor may throw a burst into another list
+                std::invoke(leave, *dead);  // may throw a burst into another list
             } else if (w != r) {
                 items_[w] = std::move(items_[r]);
                 ++w;
@@ -63,8 +80,9 @@ public:
         items_.resize(w);
         holes_ = 0;
     }
-    void UpdatePass() {
-        UpdatePass([](T& o) { o.Step(); });
+    template <class StepFn>
+    void UpdatePass(StepFn step) {
+        UpdatePass(step, [](T&) {});
     }
 
     class Iterator {

@@ -1,4 +1,4 @@
-#include "shell/InputSource.h"
+#include "core/InputSource.h"
 
 InputSource* Inp = nullptr;
 

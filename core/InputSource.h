@@ -23,7 +23,7 @@ public:
     int32_t LastButtonEventDown(int b) const { return (b >= 0 && b < 8) ? down_[b] : 0; }
     int32_t LastButtonEventUp(int b) const { return (b >= 0 && b < 8) ? up_[b] : 0; }
     // Scan codes are PC set-1 numbers (0x1E is A, 0x02 is 1, ...), of the key
-    // that types the character on the user's layout (shell/KeyTable.h). True
+    // that types the character on the user's layout (core/KeyTable.h). True
     // when the key is down now and was up at the previous read, and also when
     // it was pressed since the previous read but is up again or was held at
     // both reads: a quick tap between two ticks still counts.

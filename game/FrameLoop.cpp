@@ -1,28 +1,17 @@
-#include "shell/FrameLoop.h"
-
-#include <GL/gl.h>
+#include "game/FrameLoop.h"
 
 #include <array>
 #include <optional>
 
-#include "creatures/UnitMuchy.h"
-#include "creatures/UnitRobaki.h"
-#include "creatures/UnitRybki.h"
-#include "creatures/UnitWaz.h"
-#include "graphics/Batch.h"
+#include "core/Host.h"
+#include "core/InputSource.h"
+#include "core/Pointer.h"
+#include "core/Sounds.h"
+#include "core/World.h"
+#include "game/Kinds.h"
 #include "graphics/Scene.h"
-#include "objects/UnitButtons.h"
-#include "objects/UnitKulki.h"
-#include "objects/UnitParticles.h"
-#include "objects/UnitPestki.h"
-#include "objects/UnitZnaki.h"
 #include "panel/ControlPanel.h"
 #include "panel/Overlays.h"
-#include "shell/Host.h"
-#include "shell/InputSource.h"
-#include "shell/Pointer.h"
-#include "shell/Sounds.h"
-#include "shell/World.h"
 
 void TitleCountdown() {
     if (TitleTimer > 0) --TitleTimer;
@@ -30,16 +19,8 @@ void TitleCountdown() {
 
 void ProcessAll() {
     UpdatePanel();
-    ApplyPanelActions();
-    ProcessParticles();
-    ProcessButtons();
-    ProcessWaz();
-    ProcessZnaki();
-    ProcessMuchy();
-    ProcessRobaki();
-    ProcessPestki();
-    ProcessKulki();
-    ProcessRybki();
+    ApplyToKinds(ApplyPanelActions());
+    ProcessKinds();
     TitleCountdown();
 }
 
@@ -55,38 +36,16 @@ void ProcessTick() {
 void RenderAll() {
     SetupScene();
     DrawBackground();
-    RenderPestki();
-    RenderWaz();
-    RenderRobaki();
-    RenderKulki();
-    RenderRybki();
-    RenderButtons();
-    RenderParticles();
-    RenderZnaki();
-    RenderMuchy();
+    RenderKinds();
     DrawPanel();
     DrawTitleScreen();
     DrawCursor();
 }
 
 void RenderFrame() {
-    // Whatever was drawn before the frame lands before its clear, as it
-    // would have drawn straight to OpenGL.
-    FlushDrawing();
-    if (BatchedDrawing) {
-        // Everything lies at depth 0, where the LEQUAL test passes every
-        // fragment: without the test, and so without the depth clear, the
-        // picture is the same and every pixel is written once less.
-        glDisable(GL_DEPTH_TEST);
-        glClear(GL_COLOR_BUFFER_BIT);
-    } else {
-        glEnable(GL_DEPTH_TEST);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    glLoadIdentity();
+    BeginFrame();
     RenderAll();
-    FlushDrawing();
-    SwapBuffersHook();
+    EndFrame();
 }
 
 namespace {
@@ -97,6 +56,7 @@ struct TStillPicture {
     int32_t tool, titleTimer;
     float mouseX, mouseY;
     TPanelState panel;
+    bool overPanel;
 
     bool operator==(const TStillPicture&) const = default;
 };
@@ -117,7 +77,8 @@ TStillPicture StillPicture() {
             TitleTimer,
             float(MouseX),
             float(MouseY),
-            panel};
+            panel,
+            PointerOverPanel};
 }
 
 // The window's own state, not the world's: what its last frame showed, while
@@ -129,7 +90,6 @@ void RenderChangedFrame() {
     if (WorldIsEmpty()) {
         if (DrawnStill == StillPicture()) return;
         RenderFrame();
-        // Taken after drawing: the scene set-up makes the world follow the window.
         DrawnStill = StillPicture();
     } else {
         RenderFrame();

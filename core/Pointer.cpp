@@ -1,7 +1,8 @@
-#include "shell/Pointer.h"
+#include "core/Pointer.h"
 
-#include "shell/InputSource.h"
-#include "shell/World.h"
+#include "core/InputSource.h"
+#include "core/Random.h"
+#include "core/World.h"
 
 double MouseX = 0, MouseY = 0;
 double MouseDX = 0, MouseDY = 0;
@@ -10,6 +11,7 @@ int32_t RawPointerX = 0, RawPointerY = 0;
 bool LeftDown = false, RightDown = false;
 bool LeftPressed = false, RightPressed = false;
 bool BoxDragged = false;
+bool PointerOverPanel = false;
 int32_t WheelDelta = 0;
 
 namespace {
@@ -50,4 +52,21 @@ void PointerStep() {
     if (MouseY >= WorldHeight) MouseY = WorldHeight;
     ButtonStep(0, LeftDown, LeftPressed);
     ButtonStep(1, RightDown, RightPressed);
+}
+
+bool MayPaint(int32_t tool) { return LeftDown && !BoxDragged && !PointerOverPanel && CurrentTool == tool; }
+
+TThrow NearPointer(double spread) {
+    TThrow t{};
+    t.X = MouseX + (Random() - 0.5) * spread;
+    t.Y = MouseY + (Random() - 0.5) * spread;
+    return t;
+}
+
+TThrow ThrowFromPointer(double spread, double slowdown) {
+    TThrow t = NearPointer(spread);
+    t.VX = (Random() - 0.5) + MouseDX / slowdown;
+    // MouseDY counts downward.
+    t.VY = (Random() - 0.5) - MouseDY / slowdown;
+    return t;
 }

@@ -4,8 +4,7 @@
 void ProcessTick();
 void ProcessAll();
 void TitleCountdown();
-// Draws the world and swaps buffers; changes nothing in the world but the
-// world size, which follows the window.
+// Draws the world and swaps buffers; changes nothing in the world.
 void RenderFrame();
 void RenderAll();
 // The window's frame. An empty world's picture is made only of the pointer,

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/InputSource.h"
-#include "shell/KeyTable.h"
+#include "core/InputSource.h"
+#include "core/KeyTable.h"
 
 namespace {
 

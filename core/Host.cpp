@@ -1,4 +1,4 @@
-#include "shell/Host.h"
+#include "core/Host.h"
 
 #include <cstdio>
 

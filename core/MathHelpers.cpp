@@ -1,9 +1,9 @@
-#include "shell/MathHelpers.h"
+#include "core/MathHelpers.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "shell/Numeric.h"
+#include "core/Numeric.h"
 
 void Normalize3(float v[3]) {
     double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/TickSource.h"
+#include "core/TickSource.h"
 
 namespace {
 

@@ -1,0 +1,292 @@
+#include "game/Kinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "core/Items.h"
+#include "core/Pointer.h"
+#include "core/World.h"
+#include "creatures/UnitMuchy.h"
+#include "creatures/UnitRobaki.h"
+#include "creatures/UnitRybki.h"
+#include "creatures/UnitWaz.h"
+#include "objects/UnitButtons.h"
+#include "objects/UnitKulki.h"
+#include "objects/UnitParticles.h"
+#include "objects/UnitPestki.h"
+#include "objects/UnitZnaki.h"
+#include "panel/ControlPanel.h"
+
+namespace {
+template <class T>
+size_t ObjectsOf(const TObjectList<T>& list) {
+    return size_t(list.Count());
+}
+
+// Each object's place and velocity.
+template <class T>
+void Places(std::ostream& out, const char* name, const TObjectList<T>& list) {
+    out << name << ' ' << list.Count();
+    for (const T* o : list) out << ' ' << o->X << ',' << o->Y << ',' << o->VX << ',' << o->VY;
+    out << '\n';
+}
+
+bool Finite(double a, double b, double c, double d) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+template <class T>
+std::string FinitePlaces(const TObjectList<T>& list, const char* kind) {
+    for (int i = 0; i < list.Count(); ++i) {
+        const T* o = list.Item(i);
+        if (!Finite(o->X, o->Y, o->VX, o->VY))
+            return std::string(kind) + " " + std::to_string(i) + " has a position or velocity that is not finite";
+    }
+    return {};
+}
+
+// By address only, whatever the object's kind: a stale pointer must not be read.
+template <class T>
+bool ListedIn(const TObjectList<T>& list, const TObject* o) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (static_cast<const TObject*>(list.Item(i)) == o) return true;
+    return false;
+}
+
+// The switch-off of the kinds that simply go: each bursts, then all are freed.
+template <class T, TObjectList<T>& List>
+void BurstAll(int32_t) {
+    List.Clear(&T::Burst);
+}
+}  // namespace
+
+// clang-format off
+const std::array<TKind, KindCount> Kinds = {{
+    {"particles", 0, 6, ProcessParticles, RenderParticles,
+     [] { return ParticlesList.Count(); }, [] { return ObjectsOf(ParticlesList); }, [] { ParticlesList.Clear(); },
+     {-1, -1}, nullptr, nullptr,
+     [](std::ostream& out) { Places(out, "particles", ParticlesList); },
+     [] { return FinitePlaces(ParticlesList, "particle"); }},
+
+    {"pestki", 6, 0, ProcessPestki, RenderPestki,
+     [] { return PestkiList.Count(); }, [] { return ObjectsOf(PestkiList); }, [] { PestkiList.Clear(); },
+     {-1, -1}, nullptr, nullptr,
+     [](std::ostream& out) { Places(out, "pestki", PestkiList); },
+     [] { return FinitePlaces(PestkiList, "seed"); }},
+
+    {"rybki", 8, 4, ProcessRybki, RenderRybki,
+     [] { return RybkiList.Count(); }, [] { return ObjectsOf(RybkiList); }, [] { RybkiList.Clear(); },
+     {ItemFish, -1}, BurstAll<TRybka, RybkiList>, [](int32_t) { TrimRybki(); },
+     [](std::ostream& out) { Places(out, "rybki", RybkiList); },
+     []() -> std::string {
+         if (std::string why = FinitePlaces(RybkiList, "fish"); !why.empty()) return why;
+         for (const TRybka* f : RybkiList)
+             if (f->TargetSeed && !ListedIn(PestkiList, f->TargetSeed))
+                 return "a fish's target seed is not in the seed list";
+         return {};
+     }},
+
+    {"robaki", 5, 2, ProcessRobaki, RenderRobaki,
+     [] { return RobakiList.Count(); }, [] { return ObjectsOf(RobakiList); }, [] { RobakiList.Clear(); },
+     {ItemWorms, -1}, BurstAll<TRobak, RobakiList>, [](int32_t) { TrimRobaki(); },
+     [](std::ostream& out) {
+         out << "robaki " << RobakiList.Count();
+         for (const TRobak* w : RobakiList)
+             out << ' ' << w->X << ',' << w->Y << ',' << w->Speed << ',' << w->Heading << ',' << int(w->Mode) << ','
+                 << (w->TargetObject != nullptr);
+         out << '\n';
+     },
+     []() -> std::string {
+         int i = 0;
+         for (const TRobak* w : RobakiList) {
+             if (!Finite(w->X, w->Y, w->Speed, w->Heading)) return "worm " + std::to_string(i) + " is not finite";
+             const TObject* t = w->TargetObject;
+             if (t && !ListedIn(ButtonsList, t) && !ListedIn(PestkiList, t))
+                 return "a worm's target is in neither the box nor the seed list";
+             ++i;
+         }
+         return {};
+     }},
+
+    {"boxes", 1, 5, ProcessButtons, RenderButtons,
+     [] { return ButtonsList.Count(); }, [] { return ObjectsOf(ButtonsList); },
+     [] {
+         ButtonsList.Clear();
+         BoxCount[0] = BoxCount[1] = 0;
+     },
+     {ItemShapeBoxes, ItemLeafBoxes}, SwitchOffButtons, TrimButtons,
+     [](std::ostream& out) {
+         out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
+         for (const TButtonBox* b : ButtonsList)
+             out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
+                 << b->BurstTimer << ',' << b->Dragged;
+         out << '\n';
+     },
+     []() -> std::string {
+         if (std::string why = FinitePlaces(ButtonsList, "box"); !why.empty()) return why;
+         int dragged = 0;
+         for (const TButtonBox* b : ButtonsList) dragged += b->Dragged ? 1 : 0;
+         if (dragged > 1) return "more than one box dragged";
+         if (BoxDragged != (dragged == 1)) return "BoxDragged does not match the boxes";
+         return {};
+     }},
+
+    {"znaki", 3, 7, ProcessZnaki, RenderZnaki,
+     [] { return ZnakiList.Count(); }, [] { return ObjectsOf(ZnakiList); }, [] { ZnakiList.Clear(); },
+     {ItemLetters, -1}, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); },
+     // Letters: also their character, tilt and timers.
+     [](std::ostream& out) {
+         out << "znaki " << ZnakiList.Count();
+         for (const TZnak* z : ZnakiList)
+             out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
+                 << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
+         out << '\n';
+     },
+     []() -> std::string {
+         if (std::string why = FinitePlaces(ZnakiList, "letter"); !why.empty()) return why;
+         for (const TZnak* z : ZnakiList) {
+             if (z->BurstTimer < 0 || z->BurstTimer > 40) return "a letter's burst timer is out of 0..40";
+             if (z->GrowTimer < 0 || z->GrowTimer > 50) return "a letter's grow timer is out of 0..50";
+             if (z->GrowTimer != 0 && z->BurstTimer != 0) return "a growing letter has burst";
+             if (!std::isfinite(z->Angle) || z->Angle < -46 || z->Angle > 46) return "a letter rocked past 46 degrees";
+         }
+         return {};
+     }},
+
+    {"muchy", 4, 8, ProcessMuchy, RenderMuchy,
+     [] { return MuchyList.Count(); }, [] { return ObjectsOf(MuchyList); }, [] { MuchyList.Clear(); },
+     {ItemFlies, -1}, BurstAll<TMucha, MuchyList>, [](int32_t) { TrimMuchy(); },
+     // Flies also carry their mode, target and speed limit.
+     [](std::ostream& out) {
+         out << "muchy " << MuchyList.Count();
+         for (const TMucha* f : MuchyList)
+             out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
+                 << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
+         out << '\n';
+     },
+     [] { return FinitePlaces(MuchyList, "fly"); }},
+
+    {"waz", 2, 1, ProcessWaz, RenderWaz,
+     [] { return WazList.Count(); },
+     [] {
+         size_t n = size_t(WazList.Count());
+         for (const TWaz* w : WazList) n += w->Segments.size();
+         return n;
+     },
+     [] { WazList.Clear(); },
+     {ItemSnake, -1}, BurstAll<TWaz, WazList>, [](int32_t) { TrimWaz(); },
+     [](std::ostream& out) {
+         out << "waz " << WazList.Count();
+         for (const TWaz* w : WazList) {
+             out << ' ' << w->X << ',' << w->Y << ',' << w->VX << ',' << w->VY << ',' << w->Roaming << ','
+                 << w->TargetX << ',' << w->TargetY << ',' << w->ColorR << ',' << w->ColorG << ',' << w->ColorB
+                 << ',' << w->Segments.size();
+             for (const TWazEl& e : w->Segments)
+                 out << ';' << e.X << ',' << e.Y << ',' << e.VX << ',' << e.VY << ',' << e.Angle << ',' << e.ColorR
+                     << ',' << e.ColorG << ',' << e.ColorB;
+         }
+         out << '\n';
+     },
+     []() -> std::string {
+         if (std::string why = FinitePlaces(WazList, "snake head"); !why.empty()) return why;
+         for (const TWaz* w : WazList)
+             for (const TWazEl& e : w->Segments) {
+                 if (&e.Owner != w) return "a snake's segment belongs to another snake";
+                 if (!Finite(e.X, e.Y, e.VX, e.VY)) return "a snake's segment is not finite";
+             }
+         return {};
+     }},
+
+    {"kulki", 7, 3, [] { ProcessKulki(); }, RenderKulki,
+     [] { return KulkiList.Count(); }, [] { return ObjectsOf(KulkiList); }, [] { KulkiList.Clear(); },
+     {ItemBalls, -1}, BurstAll<TKulka, KulkiList>, [](int32_t) { TrimKulki(); },
+     [](std::ostream& out) {
+         Places(out, "kulki", KulkiList);
+         out << "kulki turn";
+         for (const TKulka* b : KulkiList) out << ' ' << b->Angle << ',' << b->Spin << ',' << b->Dead;
+         out << '\n';
+     },
+     [] { return FinitePlaces(KulkiList, "ball"); }},
+}};
+// clang-format on
+
+namespace {
+// The kinds sorted by a column, once.
+template <int32_t TKind::*Place>
+const std::array<const TKind*, KindCount>& InOrder() {
+    static const std::array<const TKind*, KindCount> order = [] {
+        std::array<const TKind*, KindCount> o{};
+        for (const TKind& k : Kinds) o[size_t(k.*Place)] = &k;
+        return o;
+    }();
+    return order;
+}
+}  // namespace
+
+void ProcessKinds() {
+    for (const TKind* k : InOrder<&TKind::ProcessAt>()) k->Process();
+}
+
+void RenderKinds() {
+    for (const TKind* k : InOrder<&TKind::DrawAt>()) k->Render();
+}
+
+void ApplyToKinds(const TPanelAction& action) {
+    if (action.What == TPanelAction::None) return;
+    for (const TKind& k : Kinds)
+        if (k.Items[0] == action.Item || k.Items[1] == action.Item) {
+            auto op = action.What == TPanelAction::SwitchOff ? k.SwitchOff : k.Trim;
+            if (op) op(action.Item);
+        }
+}
+
+void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
+    for (const TKind& k : Kinds) k.Free();
+    ResetWorldScalars(windowWidth, windowHeight);
+    ResetPanelState();
+}
+
+bool WorldIsEmpty() {
+    return std::all_of(Kinds.begin(), Kinds.end(), [](const TKind& k) { return k.Count() == 0; });
+}
+
+size_t WorldObjects() {
+    size_t n = 0;
+    for (const TKind& k : Kinds) n += k.Objects();
+    return n;
+}
+
+std::string WorldDigest() {
+    std::ostringstream out;
+    out.precision(17);
+    auto flags = [&](const char* name, const bool* b, size_t n) {
+        out << name;
+        for (size_t i = 0; i < n; ++i) out << ' ' << (b[i] ? 1 : 0);
+        out << '\n';
+    };
+    out << "world " << WorldWidth << ' ' << WorldHeight << '\n';
+    out << "counters " << FrameCount << ' ' << TitleTimer << '\n';
+    out << "pointer " << MouseX << ' ' << MouseY << ' ' << MouseDX << ' ' << MouseDY << ' ' << RawPointerX << ' '
+        << RawPointerY << ' ' << WheelDelta << '\n';
+    out << "buttons " << LeftDown << RightDown << LeftPressed << RightPressed << BoxDragged << '\n';
+    out << "tool " << CurrentTool << '\n';
+    flags("effects", EffectOn, 10);
+    out << "amounts";
+    for (int32_t a : EffectAmount) out << ' ' << a;
+    out << '\n';
+    out << "colours " << PaintColor[0] << ' ' << PaintColor[1] << ' ' << PaintColor[2] << ' ' << PaintColorDark[0]
+        << ' ' << PaintColorDark[1] << ' ' << PaintColorDark[2] << '\n';
+    const TPanelState& p = PanelState;
+    out << "panel " << p.IconHalfSize << ' ' << p.ItemHalfPitch << ' ' << p.ItemCount << ' ' << p.PanelHeight << ' '
+        << p.RowHeight << ' ' << p.HoveredItem << ' ' << p.HoveredOption << ' ' << p.PanelLeftClick
+        << p.PanelRightClick << PointerOverPanel << p.OptionRowShown << ' ' << p.PanelSlide << ' '
+        << p.PanelSlideTarget << ' ' << p.PanelHideDelay << ' ' << p.OpenItem << '\n';
+    flags("items", p.ItemOn.data(), p.ItemOn.size());
+    for (size_t i = 0; i < p.OptionOn.size(); ++i) {
+        const std::string name = "options " + std::to_string(i);
+        flags(name.c_str(), p.OptionOn[i].data(), p.OptionOn[i].size());
+    }
+    for (const TKind& k : Kinds) k.Digest(out);
+    return out.str();
+}

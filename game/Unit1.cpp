@@ -1,0 +1,33 @@
+#include "game/Unit1.h"
+
+#include "core/Host.h"
+#include "core/InputSource.h"
+#include "core/Random.h"
+#include "game/Kinds.h"
+#include "graphics/Scene.h"
+#include "graphics/UnitTex.h"
+
+bool InitGame() {
+    RandomSeedFromClock();
+    if (!LoadPictures()) return false;
+    ResetWorld(ClientWidth, ClientHeight);
+    if (Inp) Inp->Initialise();
+    return true;
+}
+
+namespace {
+// The pictures take a moment to load: until then the child sees the empty
+// playfield in its start colours, never a black window.
+void ShowEmptyPlayfield() {
+    BeginFrame();
+    SetupScene();
+    DrawBackground();
+    EndFrame();
+}
+}  // namespace
+
+bool StartGame() {
+    InitGLState();
+    ShowEmptyPlayfield();
+    return InitGame();
+}
