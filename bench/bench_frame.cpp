@@ -21,6 +21,7 @@
 #include "objects/UnitZnaki.h"
 #include "game/FrameLoop.h"
 #include "core/Host.h"
+#include "core/Items.h"
 #include "core/InputSource.h"
 #include "core/MathHelpers.h"
 #include "core/Pointer.h"
@@ -86,30 +87,30 @@ void AddFlies(int count) {
 
 // As many worms as the switch allows, a third in each mode.
 void AddWorms() {
-    EffectOn[5] = true;
-    EffectAmount[6] = 2000;
+    EffectOn[SwitchWorms] = true;
+    EffectAmount[ItemWorms] = 2000;
     for (int i = 0; i < HeavyWorms; ++i) TRobak::CreateRandom()->Mode = uint8_t(i % 3);
 }
 
 void HeavyWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[8] = EffectOn[9] = true;
+    EffectOn[SwitchRain] = EffectOn[SwitchSnow] = true;
     for (int i = 0; i < HeavySeeds; ++i) {
         const int32_t leaf = Random(4);
         const double x = Random() * WorldWidth;
         const double y = Random() * WorldHeight;
         TPestka::Create(leaf, x, y, 0, 0, 1, 1, 1, Random() * 2 + 1);
     }
-    EffectOn[7] = true;
-    EffectAmount[10] = 2000;
+    EffectOn[SwitchFish] = true;
+    EffectAmount[ItemFish] = 2000;
     // Half of them seeking seeds, the costliest of their modes.
     for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
-    EffectOn[2] = true;
-    EffectAmount[3] = 2000;
+    EffectOn[SwitchLetters] = true;
+    EffectAmount[ItemLetters] = 2000;
     for (int i = 0; i < MostLetters; ++i) TZnak::CreateRandom()->GrowTimer = 0;
-    EffectOn[4] = true;
-    EffectAmount[5] = 2000;
+    EffectOn[SwitchFlies] = true;
+    EffectAmount[ItemFlies] = 2000;
     AddFlies(HeavyFlies);
     AddWorms();
     TopUpParticles();
@@ -188,7 +189,7 @@ void PaintParticles(int count) {
 void TwoMinutesWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[8] = EffectOn[9] = true;
+    EffectOn[SwitchRain] = EffectOn[SwitchSnow] = true;
     PaintMoving<TRybka>(200);
     PaintSeeds(400);
     PaintBoxes(300);
@@ -239,8 +240,8 @@ void FullLoadWorld() {
 void FishWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[7] = true;
-    EffectAmount[10] = 2000;
+    EffectOn[SwitchFish] = true;
+    EffectAmount[ItemFish] = 2000;
     for (int i = 0; i < HeavyFish; ++i) TRybka::CreateRandom()->Mode = i % 2 == 0 ? 2 : 1;
     for (int i = 0; i < 100; ++i) {
         const int32_t leaf = Random(4);
@@ -256,8 +257,8 @@ void FishWorld() {
 void BoxesWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[0] = EffectOn[1] = true;
-    EffectAmount[2] = EffectAmount[7] = 2000;
+    EffectOn[SwitchShapeBoxes] = EffectOn[SwitchLeafBoxes] = true;
+    EffectAmount[ItemShapeBoxes] = EffectAmount[ItemLeafBoxes] = 2000;
     for (int i = 0; i < MostBoxesOfAKind; ++i) {
         TButtonBox::CreateRandom(0, 0);
         TButtonBox::CreateRandom(1, 1);
@@ -281,8 +282,8 @@ void BoxesWorld() {
 void LettersWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[2] = true;
-    EffectAmount[3] = 2000;
+    EffectOn[SwitchLetters] = true;
+    EffectAmount[ItemLetters] = 2000;
     for (int i = 0; i < MostLetters + PaintedLetters; ++i) {
         TZnak* z = TZnak::CreateRandom();
         z->GrowTimer = 0;
@@ -294,8 +295,8 @@ void LettersWorld() {
 void FlyWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[4] = true;
-    EffectAmount[5] = 2000;
+    EffectOn[SwitchFlies] = true;
+    EffectAmount[ItemFlies] = 2000;
     AddFlies(HeavyFlies);
 }
 
@@ -312,9 +313,9 @@ void PaintedFlyWorld() {
 void WazWorld() {
     StartWorld();
     TitleTimer = 0;
-    EffectOn[3] = true;
-    EffectAmount[4] = 2000;
-    EffectOn[0] = EffectOn[1] = true;
+    EffectOn[SwitchSnake] = true;
+    EffectAmount[ItemSnake] = 2000;
+    EffectOn[SwitchShapeBoxes] = EffectOn[SwitchLeafBoxes] = true;
     for (int i = 0; i < 5; ++i) {
         TButtonBox::CreateRandom(0, 0);
         TButtonBox::CreateRandom(1, 1);
@@ -378,18 +379,8 @@ void WormsWorld() {
 }
 
 void ReportLoad(benchmark::State& state) {
-    state.counters["particles"] = ParticlesList.Count();
-    state.counters["seeds"] = PestkiList.Count();
-    state.counters["fish"] = RybkiList.Count();
-    state.counters["boxes"] = ButtonsList.Count();
-    state.counters["letters"] = ZnakiList.Count();
-    state.counters["flies"] = MuchyList.Count();
-    state.counters["snakes"] = WazList.Count();
-    int segments = 0;
-    for (const TWaz* w : WazList) segments += int(w->Segments.size());
-    state.counters["segments"] = segments;
-    state.counters["balls"] = KulkiList.Count();
-    state.counters["worms"] = RobakiList.Count();
+    for (const TKind& k : Kinds) state.counters[k.Name] = k.Count();
+    state.counters["objects"] = double(WorldObjects());
 }
 
 void BM_ProcessTick_Start(benchmark::State& state) {
