@@ -6,10 +6,12 @@
 #include "game/Kinds.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
+#include "panel/Overlays.h"
 
 bool InitGame() {
     RandomSeedFromClock();
     if (!LoadPictures()) return false;
+    LoadTitleTexts();
     ResetWorld(ClientWidth, ClientHeight);
     if (Inp) Inp->Initialise();
     return true;

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-// Font cell of a byte, or -1 when the byte has no glyph.
-int32_t GlyphCells(uint8_t byte);
-
 void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, double y, double halfSize);
 // align 1 centres the string on x, 2 puts its last character there, anything
 // else its first.

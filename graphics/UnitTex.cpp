@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/Host.h"
+#include "text/Translation.h"
 
 GLuint TextureSlots[SlotCount] = {};
 
@@ -17,7 +18,7 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void Error(const std::string& text) { ShowMessage(text, "ERROR"); }
+void Error(const std::string& text) { ShowMessage(text, Tr("ERROR")); }
 
 // The largest picture buffer the program will allocate: 1 GiB, the size of
 // the largest texture (16384 x 16384 x 4) that OpenGL implementations take.
@@ -40,21 +41,21 @@ uint64_t BytesLeft(std::FILE* file) {
 bool ReadInfoHeader(TgaImage& image, std::FILE* file, size_t& bytesPerPixel, uint64_t& imageSize) {
     uint8_t info[6];
     if (std::fread(info, 1, 6, file) != 6) {
-        Error("Could not read info header");
+        Error(Tr("Could not read info header"));
         return false;
     }
     image.Width = info[1] * 256 + info[0];
     image.Height = info[3] * 256 + info[2];
     image.BitsPerPixel = info[4];
     if (image.Width == 0 || image.Height == 0 || (image.BitsPerPixel != 24 && image.BitsPerPixel != 32)) {
-        Error("Invalid texture information");
+        Error(Tr("Invalid texture information"));
         return false;
     }
     image.Format = image.BitsPerPixel == 24 ? GL_RGB : GL_RGBA;
     bytesPerPixel = image.BitsPerPixel / 8;
     imageSize = uint64_t(bytesPerPixel) * uint64_t(image.Width) * uint64_t(image.Height);
     if (imageSize > MaxImageBytes) {
-        Error("Could not allocate memory for image");
+        Error(Tr("Could not allocate memory for image"));
         return false;
     }
     return true;
@@ -65,7 +66,7 @@ bool AllocatePixels(TgaImage& image, uint64_t imageSize) {
         image.Pixels.assign(static_cast<size_t>(imageSize), 0);
     } catch (const std::bad_alloc&) {
         image.Pixels.clear();
-        Error("Could not allocate memory for image");
+        Error(Tr("Could not allocate memory for image"));
         return false;
     }
     return true;
@@ -111,7 +112,7 @@ bool DecodeRle(std::FILE* file, size_t bpp, uint64_t pixelCount, uint8_t* pixels
     size_t currentByte = 0;
     auto store = [&]() -> bool {
         if (currentPixel >= pixelCount) {
-            Error("Too many pixels read");
+            Error(Tr("Too many pixels read"));
             return false;
         }
         if (pixels) {
@@ -127,20 +128,20 @@ bool DecodeRle(std::FILE* file, size_t bpp, uint64_t pixelCount, uint8_t* pixels
     while (currentPixel < pixelCount) {
         uint8_t header;
         if (!reader.Read(&header, 1)) {
-            Error("Could not read RLE header");
+            Error(Tr("Could not read RLE header"));
             return false;
         }
         if (header < 128) {
             for (int i = 0; i <= header; ++i) {
                 if (!reader.Read(color, bpp)) {
-                    Error("Could not read image data");
+                    Error(Tr("Could not read image data"));
                     return false;
                 }
                 if (!store()) return false;
             }
         } else {
             if (!reader.Read(color, bpp)) {
-                Error("Could not read from file");
+                Error(Tr("Could not read from file"));
                 return false;
             }
             for (int i = 0; i < header - 127; ++i)
@@ -158,12 +159,12 @@ bool ReadTgaUncompressed(TgaImage& image, std::FILE* file) {
     // A file shorter than its header claims fails before the buffer is made:
     // a few bytes must not cost the zeroing of a gigabyte.
     if (BytesLeft(file) < imageSize) {
-        Error("Could not read image data");
+        Error(Tr("Could not read image data"));
         return false;
     }
     if (!AllocatePixels(image, imageSize)) return false;
     if (std::fread(image.Pixels.data(), 1, image.Pixels.size(), file) != image.Pixels.size()) {
-        Error("Could not read image data");
+        Error(Tr("Could not read image data"));
         return false;
     }
     for (size_t i = 0; i + 2 < image.Pixels.size(); i += bpp) std::swap(image.Pixels[i], image.Pixels[i + 2]);
@@ -182,7 +183,7 @@ bool ReadTgaRle(TgaImage& image, std::FILE* file) {
         // The packets run out before the picture is full, so decoding ends at
         // a short read: walk them for that read's message without a buffer.
         // Should they fill it after all (the file grew), it is still short.
-        if (DecodeRle(file, bpp, pixelCount, nullptr)) Error("Could not read image data");
+        if (DecodeRle(file, bpp, pixelCount, nullptr)) Error(Tr("Could not read image data"));
         return false;
     }
     if (!AllocatePixels(image, imageSize)) return false;
@@ -192,14 +193,16 @@ bool ReadTgaRle(TgaImage& image, std::FILE* file) {
 bool ReadTga(TgaImage& image, std::FILE* file) {
     uint8_t header[12];
     if (std::fread(header, 1, 12, file) != 12) {
-        Error("Could not read file header");
+        Error(Tr("Could not read file header"));
         return false;
     }
     switch (header[2]) {
         case 2: return ReadTgaUncompressed(image, file);
         case 10: return ReadTgaRle(image, file);
         default:
-            ShowMessage("TGA file be type 2 or type 10\r\nJest=" + std::to_string(header[2]), "Invalid Image");
+            ShowMessage(std::string(Tr("TGA file be type 2 or type 10")) + "\r\n" +
+                            Fill(Tr("Found=%s"), {std::to_string(header[2])}),
+                        Tr("Invalid Image"));
             return false;
     }
 }
@@ -207,7 +210,7 @@ bool ReadTga(TgaImage& image, std::FILE* file) {
 bool LoadTga(TgaImage& image, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        Error("Nie mozna otworzyc tekstury! " + path);
+        Error(Fill(Tr("Cannot open the texture! %s"), {path}));
         return false;
     }
     return ReadTga(image, file.get());
@@ -227,7 +230,7 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
                  GL_UNSIGNED_BYTE, image.Pixels.data());
     if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
                           GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
-        ShowMessage("Nie utworzono mipmap", "ERROR");
+        ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
     return true;
 }
 
@@ -246,7 +249,7 @@ bool LoadPictures() {
         if (!LoadTextureSlot(p.slot, p.file, p.filter)) {
             // The box's words do not name the file; whoever reads the log
             // needs to know which picture to put back.
-            std::fprintf(stderr, "migotek: cannot load the picture dane/%s\n", p.file);
+            std::fprintf(stderr, "migotek: %s\n", Fill(Tr("cannot load the picture dane/%s"), {p.file}).c_str());
             return false;
         }
     return true;

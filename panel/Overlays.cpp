@@ -1,5 +1,7 @@
 #include "panel/Overlays.h"
 
+#include <cstdio>
+
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "graphics/SpriteCells.h"
@@ -7,19 +9,51 @@
 #include "panel/ControlPanel.h"
 #include "core/Pointer.h"
 #include "core/World.h"
+#include "text/FontCharset.h"
+#include "text/Translation.h"
 
 const std::array<int32_t, 11> CursorCells = {11, 0, 1, 2, 3, 4, 5, 6, 7, 14, 23};
 
-// Hex escapes swallow every hex digit that follows, hence the split literals.
 const std::array<TTitleLine, 7> TitleLines = {{
-    {0.7f, 0.8f, 1.0f, "MIGOTEK", 350, 10},
-    {1.0f, 0.7f, 0.5f, "PROGRAM DO ZABAWY MYSZK\xA5", 300, 6},
-    {1.0f, 0.7f, 0.5f, "DLA DZIECI W WIEKU 2-4 LATA", 280, 6},
-    {1.0f, 0.1f, 0.1f, "WYJ\x8C" "CIE Z PROGRAMU: ALT+F4", 220, 8},
-    {1.0f, 1.0f, 1.0f, "NAUKA OBS\xA3UGI MYSZKI PRZEZ ZABAW\xCA", 170, 6},
-    {1.0f, 1.0f, 1.0f, "PROGRAM JEST WOLNY I BEZP\xA3" "ATNY", 140, 6},
-    {1.0f, 1.0f, 1.0f, "WOLNO GO KOPIOWA\xC6, ZMIENIA\xC6 I ROZDAWA\xC6", 120, 6},
+    // TRANSLATORS: the title screen's lines are drawn with a bitmap font. It has
+    // the letters A-Z (small letters are drawn as capitals), the Polish letters,
+    // digits, space and . : , ? ! - / @ + = ( ) [ ] \ ' ; ` and nothing else: the
+    // build refuses a translation with any other character. A line longer than
+    // the screen's width is drawn smaller.
+    {0.7f, 0.8f, 1.0f, MessageIn("title", "MIGOTEK"), 350, 10},
+    {1.0f, 0.7f, 0.5f, MessageIn("title", "A TOY FOR PLAYING WITH THE MOUSE"), 300, 6},
+    {1.0f, 0.7f, 0.5f, MessageIn("title", "FOR CHILDREN AGED 2-4"), 280, 6},
+    {1.0f, 0.1f, 0.1f, MessageIn("title", "TO LEAVE THE PROGRAM: ALT+F4"), 220, 8},
+    {1.0f, 1.0f, 1.0f, MessageIn("title", "LEARNING TO USE THE MOUSE THROUGH PLAY"), 170, 6},
+    {1.0f, 1.0f, 1.0f, MessageIn("title", "THE PROGRAM IS FREE AND COSTS NOTHING"), 140, 6},
+    {1.0f, 1.0f, 1.0f, MessageIn("title", "YOU MAY COPY IT, CHANGE IT AND GIVE IT AWAY"), 120, 6},
 }};
+
+std::array<std::string, 7> TitleTexts;
+
+void LoadTitleTexts() {
+    for (size_t i = 0; i < TitleLines.size(); ++i) {
+        const TMessage line = TitleLines[i].Text;
+        std::string refused;
+        if (ToFontCharset(Tr(line), TitleTexts[i], refused)) continue;
+        // A catalogue made elsewhere may not have been checked against the
+        // font; the English line always draws.
+        std::fprintf(stderr, "migotek: %s\n",
+                     Fill(Tr("the title line \"%s\" is shown in English: its translation holds %s, which "
+                             "the font cannot draw"),
+                          {line.Id, refused})
+                         .c_str());
+        ToFontCharset(line.Id, TitleTexts[i], refused);
+    }
+}
+
+double TitleHalfSize(double halfSize, size_t length) {
+    // Each character takes two half-sizes; a line keeps a margin at both edges.
+    constexpr double Margin = 10;
+    const double room = double(WorldWidth) - 2 * Margin;
+    if (length == 0 || 2 * halfSize * double(length) <= room) return halfSize;
+    return room / (2 * double(length));
+}
 
 namespace {
 // The sheet's wrapping turns cell 255 into its last cell, the backdrop.
@@ -89,9 +123,10 @@ void DrawTitleScreen() {
     DrawShape(ShapeStar, 10, -1, 200, 230);
     PopModel();
 
-    for (const TTitleLine& line : TitleLines) {
+    for (size_t i = 0; i < TitleLines.size(); ++i) {
+        const TTitleLine& line = TitleLines[i];
         SetColor(line.R, line.G, line.B, a);
-        DrawFontText(line.Text, 1, 400, line.Y, line.HalfSize);
+        DrawFontText(TitleTexts[i], 1, 400, line.Y, TitleHalfSize(line.HalfSize, TitleTexts[i].size()));
     }
     SetBlending(false);
 }

@@ -3,7 +3,9 @@
 // the program's own cursor. They only read the world.
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
+
+#include "text/Translation.h"
 
 // Icon cell drawn beside the pointer for each tool 0..10; cell 11 is the
 // pointer picture itself.
@@ -11,11 +13,18 @@ extern const std::array<int32_t, 11> CursorCells;
 
 struct TTitleLine {
     float R, G, B;
-    std::string_view Text;  // Windows-1250 bytes
+    TMessage Text;  // English; shown in the user's language
     double Y;
-    double HalfSize;
+    double HalfSize;  // smaller only where the line would not fit
 };
 extern const std::array<TTitleLine, 7> TitleLines;
+// The lines in the user's language, in the font's Windows-1250 bytes.
+// Written by LoadTitleTexts at start-up, once the pictures are loaded.
+extern std::array<std::string, 7> TitleTexts;
+void LoadTitleTexts();
+// The half-size a line of length characters is drawn at: as the table says,
+// unless that would run past the world's edges.
+double TitleHalfSize(double halfSize, size_t length);
 
 void DrawPanel();
 void DrawTitleScreen();

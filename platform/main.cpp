@@ -18,6 +18,7 @@
 #include "core/TickSource.h"
 #include "core/World.h"
 #include "game/Unit1.h"
+#include "text/Translation.h"
 
 namespace {
 void ShowBox(const std::string& text, const std::string& caption) {
@@ -93,7 +94,7 @@ public:
 
 // A start-up failure: its box, then the program ends with exit code 0.
 [[noreturn]] void StartupFailure(const std::string& text) {
-    ShowBox(text, "Error");
+    ShowBox(text, Tr("Error"));
     EndProgram(0);
 }
 
@@ -116,18 +117,20 @@ void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
 int main(int, char**) {
     TakeSignals();
     MessageBoxHook = ShowBox;
+    char* base = SDL_GetBasePath();
+    const std::string exeDir = base ? base : "";
+    SDL_free(base);
+    // Every text from here on is in the user's language.
+    if (!exeDir.empty()) StartTranslations(CatalogueFolder(exeDir));
     // A child double-clicking the launcher again brings nothing new up.
     if (AnotherCopyRuns(DisplayName())) return 0;
-    if (char* base = SDL_GetBasePath()) {
-        // The pictures are found in dane/ beside the program, or where it is installed.
-        if (chdir(DataFolder(base).c_str()) != 0) std::perror("chdir");
-        SDL_free(base);
-    }
+    // The pictures are found in dane/ beside the program, or where it is installed.
+    if (!exeDir.empty() && chdir(DataFolder(exeDir).c_str()) != 0) std::perror("chdir");
     if (SDL_Init(SDL_INIT_TIMER) != 0 || !ConnectToDisplay()) {
         const std::string name = DisplayName();
         if (*SDL_GetError()) std::fprintf(stderr, "migotek: %s\n", SDL_GetError());
-        StartupFailure(name.empty() ? "Cannot open display: DISPLAY is not set"
-                                    : "Cannot open display " + name);
+        StartupFailure(name.empty() ? std::string(Tr("Cannot open display: DISPLAY is not set"))
+                                    : Fill(Tr("Cannot open display %s"), {name}));
     }
 
     const bool attributesSet =
@@ -135,7 +138,7 @@ int main(int, char**) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
-    if (!attributesSet) StartupFailure("Can't Set The PixelFormat.");
+    if (!attributesSet) StartupFailure(Tr("Can't Set The PixelFormat."));
 
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024, desktop.h = 768;
@@ -149,15 +152,15 @@ int main(int, char**) {
                                   desktop.h, flags);
         if (Window) break;
     }
-    if (!Window) StartupFailure("Cant't Find A Suitable PixelFormat.");
+    if (!Window) StartupFailure(Tr("Cant't Find A Suitable PixelFormat."));
     // A small child's keys stay inside the toy while it is in front (SDL holds
     // the grab only with the focus); Alt+F4 below still ends it.
     SDL_SetWindowKeyboardGrab(Window, SDL_TRUE);
     // No screensaver or blanking during play, whatever SDL_VIDEO_ALLOW_SCREENSAVER says.
     SDL_DisableScreenSaver();
     SDL_GLContext context = SDL_GL_CreateContext(Window);
-    if (!context) StartupFailure("Can't Create A GL Rendering Context.");
-    if (SDL_GL_MakeCurrent(Window, context) != 0) StartupFailure("Can't activate GLRC.");
+    if (!context) StartupFailure(Tr("Can't Create A GL Rendering Context."));
+    if (SDL_GL_MakeCurrent(Window, context) != 0) StartupFailure(Tr("Can't activate GLRC."));
     // The loop turns as fast as frames are shown: vsync keeps it from spinning.
     SDL_GL_SetSwapInterval(1);
     SwapBuffersHook = Swap;

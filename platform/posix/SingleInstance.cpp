@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/Translation.h"
+
 namespace {
 std::string Sanitized(const std::string& s) {
     std::string out;
@@ -110,11 +112,11 @@ bool AnotherCopyRuns(const std::string& display) {
     switch (lock.result) {
         case LockResult::Acquired: return false;  // its descriptor stays open until the process ends
         case LockResult::HeldElsewhere:
-            std::fprintf(stderr, "migotek: already running on display %s\n", display.c_str());
+            std::fprintf(stderr, "migotek: %s\n", Fill(Tr("already running on display %s"), {display}).c_str());
             return true;
         case LockResult::Unavailable:
             // A toy that will not start is worse than a second copy.
-            std::fprintf(stderr, "migotek: cannot check for another copy: %s\n", lock.why.c_str());
+            std::fprintf(stderr, "migotek: %s\n", Fill(Tr("cannot check for another copy: %s"), {lock.why}).c_str());
             return false;
     }
     return false;

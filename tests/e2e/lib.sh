@@ -2,6 +2,10 @@
 # server (Xvfb), driven by real input events (xdotool), seen by screenshots.
 # Source it from a test script; the caller sets MIGOTEK_BIN (CTest does).
 set -euo pipefail
+# The program speaks the user's language: tests that read its words run it in
+# English, whatever the machine's locale; a test of another language sets its own.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 # Every test has a folder of its own: tests may run side by side.
 E2E_OUT="${E2E_OUT:-/tmp/migotek-e2e}/$(basename "$0" .sh)"

@@ -43,6 +43,6 @@ done
 [ "$EXIT_CODE" = 0 ] || fail "exit code after the box: $EXIT_CODE"
 # A parent who started it from a terminal reads the cause there too.
 cat "$E2E_OUT/app.err"
-grep -q "Nie mozna otworzyc tekstury! dane/rybki.tga" "$E2E_OUT/app.err" || fail "the box's text is not on standard error"
+grep -q "Cannot open the texture! dane/rybki.tga" "$E2E_OUT/app.err" || fail "the box's text is not on standard error"
 grep -q "cannot load the picture dane/rybki.tga" "$E2E_OUT/app.err" || fail "the picture is not named on standard error"
 echo "ok"

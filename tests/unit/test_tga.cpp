@@ -154,7 +154,7 @@ TEST_F(TgaTest, RunLengthPackets) {
 }
 
 TEST_F(TgaTest, EveryFailureShowsItsMessage) {
-    const std::string typeMessage = "TGA file be type 2 or type 10\r\nJest=";
+    const std::string typeMessage = "TGA file be type 2 or type 10\r\nFound=";
     struct Case {
         const char* name;
         Bytes file;
@@ -203,7 +203,7 @@ TEST_F(TgaTest, MissingFileNamesItsPath) {
     TgaImage image;
     EXPECT_FALSE(LoadTga(image, path));
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].text, "Nie mozna otworzyc tekstury! " + path);
+    EXPECT_EQ(Messages[0].text, "Cannot open the texture! " + path);
     EXPECT_EQ(Messages[0].caption, "ERROR");
 }
 
@@ -341,7 +341,7 @@ TEST_F(TgaTest, MissingSlotPictureFailsTheLoad) {
     fs::current_path(saved);
     EXPECT_FALSE(loaded);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].text, "Nie mozna otworzyc tekstury! dane/rybki.tga");
+    EXPECT_EQ(Messages[0].text, "Cannot open the texture! dane/rybki.tga");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/Host.h"
 #include "core/World.h"
 #include "game/Unit1.h"
+#include "text/Translation.h"
 #include "tools/offscreen/OffscreenGl.h"
 #include "tools/offscreen/PngWriter.h"
 #include "tools/replay/Replay.h"
@@ -26,7 +27,9 @@ const char* const Usage =
     "of W x H pixels (default 1280x720), input from the script (FILE - reads\n"
     "standard input). Shots are written as PNG files of W x H pixels to DIR\n"
     "(default the current folder). The pictures are read from dane/ beside\n"
-    "the executable, as the program reads them.\n"
+    "the executable, as the program reads them, and the title is in the\n"
+    "language of the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), as the\n"
+    "program shows it.\n"
     "\n";
 
 int Fail(const std::string& why) {
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(out)) return Fail("cannot make " + out.string());
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec || chdir(self.parent_path().c_str()) != 0) return Fail("cannot find my own folder");
+    // The title in the user's language, as the program shows it.
+    StartTranslations(CatalogueFolder(self.parent_path().string() + "/"));
 
     OffscreenGl gl(width, height);
     if (!gl.Ok()) return Fail(gl.Error());
