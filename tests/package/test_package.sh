@@ -2,8 +2,9 @@
 # Builds the Debian package from the build tree, checks it as Debian's tools
 # do (dpkg-shlibdeps found the libraries, lintian shows no errors), installs
 # it into a temporary root and validates what it installed: the desktop
-# entry, the AppStream metainfo, the icon and the pictures. Leaves the
-# unpacked root in $PACKAGE_OUT/root for the end-to-end test that starts it.
+# entry with its Polish names, the AppStream metainfo, the icon, the pictures
+# and the translations' catalogues. Leaves the unpacked root in
+# $PACKAGE_OUT/root for the end-to-end test that starts it.
 # Needs MIGOTEK_BUILD_DIR and PACKAGE_OUT (CTest sets them).
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -39,8 +40,22 @@ done
 for tga in "$MIGOTEK_SOURCE_DIR"/dane/*.tga; do
   cmp -s "$tga" "$root/usr/share/migotek/dane/$(basename "$tga")" || fail "picture $(basename "$tga") missing or different"
 done
+# Every language's catalogue, in the system's locale folder.
+for po in "$MIGOTEK_SOURCE_DIR"/po/*.po; do
+  lang=$(basename "$po" .po)
+  mo=usr/share/locale/$lang/LC_MESSAGES/migotek.mo
+  cmp -s "$MIGOTEK_BUILD_DIR/locale/$lang/LC_MESSAGES/migotek.mo" "$root/$mo" || fail "the package lacks $mo, or it differs"
+done
 desktop-file-validate "$root/usr/share/applications/org.migotek.Migotek.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.migotek.Migotek.metainfo.xml"
 grep -qx 'Icon=org.migotek.Migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry names another icon"
 grep -qx 'Exec=migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry runs something else"
+# A parent's menu and software centre name and describe it in Polish too.
+for key in 'Name\[pl\]' 'GenericName\[pl\]' 'Comment\[pl\]'; do
+  grep -q "^$key=." "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry lacks $key"
+done
+for tag in name summary p; do
+  grep -q "<$tag xml:lang=\"pl\">" "$root/usr/share/metainfo/org.migotek.Migotek.metainfo.xml" ||
+    fail "metainfo lacks a Polish <$tag>"
+done
 echo "ok"
