@@ -11,6 +11,7 @@
 
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
+#include "platform/WaylandSession.h"
 #include "platform/posix/DataFolder.h"
 #include "platform/posix/SingleInstance.h"
 #include "game/FrameLoop.h"
@@ -42,10 +43,13 @@ void TakeSignals() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The display the video drivers will try, as a person would name it.
+// The display the video drivers will try first, as a person would name it.
 std::string DisplayName() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return d;
-    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) return w;
+    const char* user = std::getenv("SDL_VIDEODRIVER");
+    const bool x11First = user && std::strncmp(user, "x11", 3) == 0;
+    const char* d = std::getenv("DISPLAY");
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w && !x11First) return w;
+    if (d && *d) return d;
     return "";
 }
 
@@ -53,10 +57,7 @@ std::string DisplayName() {
 // to its offscreen driver when the display refuses a connection, and the toy
 // would run invisibly. A driver the user names is still honoured.
 bool ConnectToDisplay() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    // Wayland is tried only where there is one: otherwise its library
-    // complains on standard error about a session that is not there.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+    PrepareVideo();
     const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!userDriver && DisplayName().empty()) {
         SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
@@ -112,6 +113,14 @@ void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
     else
         ticks.Deactivate();
 }
+
+// A seat without a keyboard gives no window the focus: the toy, shown over
+// the whole screen, is then in front all the same.
+bool InFront(const SeatWatch& seat) {
+    const Uint32 flags = SDL_GetWindowFlags(Window);
+    if (flags & SDL_WINDOW_INPUT_FOCUS) return true;
+    return !seat.HasKeyboard() && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
 }
 
 int main(int, char**) {
@@ -154,8 +163,12 @@ int main(int, char**) {
     }
     if (!Window) StartupFailure(Tr("Cant't Find A Suitable PixelFormat."));
     // A small child's keys stay inside the toy while it is in front (SDL holds
-    // the grab only with the focus); Alt+F4 below still ends it.
+    // the grab only with the focus; on Wayland it asks the compositor to
+    // inhibit its shortcuts); Alt+F4 below still ends it.
+    AllowXWaylandKeyboardGrab(Window);
     SDL_SetWindowKeyboardGrab(Window, SDL_TRUE);
+    SeatWatch seat;
+    seat.Watch(Window);
     // No screensaver or blanking during play, whatever SDL_VIDEO_ALLOW_SCREENSAVER says.
     SDL_DisableScreenSaver();
     SDL_GLContext context = SDL_GL_CreateContext(Window);
@@ -176,7 +189,8 @@ int main(int, char**) {
     if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);
-    TakeMouse(input, ticks, (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0);
+    bool inFront = InFront(seat);
+    TakeMouse(input, ticks, inFront);
     ticks.SetMayProcess(true);
     ticks.SetMayRender(true);
 
@@ -190,7 +204,11 @@ int main(int, char**) {
         }
         while (haveEvent) {
             switch (e.type) {
-                case SDL_QUIT:  // a window manager's close
+                case SDL_QUIT:  // a window manager's close, or a lost Wayland display
+                    if (DisplayLost(Window)) {
+                        std::fprintf(stderr, "migotek: lost the connection to display %s\n", DisplayName().c_str());
+                        EndProgram(1);
+                    }
                     EndProgram(0);
                 case SDL_KEYDOWN:
                     // Nothing else turns Alt+F4 into a close without a window manager.
@@ -213,8 +231,6 @@ int main(int, char**) {
                             ForgetDrawnFrame();
                             ticks.RequestFrame();
                             break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: TakeMouse(input, ticks, true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: TakeMouse(input, ticks, false); break;
                         default: break;
                     }
                     break;
@@ -223,6 +239,14 @@ int main(int, char**) {
                     break;
             }
             haveEvent = SDL_PollEvent(&e) != 0;
+        }
+        // Taken up once the events read so far are handled: a keyboard that
+        // goes leaves the window first, then the seat.
+        const bool pointerArrived = seat.TakePointerArrived();
+        if (InFront(seat) != inFront || (inFront && pointerArrived)) {
+            inFront = InFront(seat);
+            if (pointerArrived) SDL_SetRelativeMouseMode(SDL_FALSE);
+            TakeMouse(input, ticks, inFront);
         }
         ticks.Pass();
     }
