@@ -1,0 +1,229 @@
+# Shared helpers for the end-to-end tests under real Wayland compositors:
+# sway (headless, run as an unprivileged user, as it refuses root) and GNOME's
+# mutter (headless, with its XWayland). Source it from a test script instead
+# of lib.sh; it overrides lib.sh's input, probing and screenshots with their
+# Wayland counterparts, so the roads of lib.sh work unchanged on sway.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+WL_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")/tools" && pwd)
+# Debian's own Python: the D-Bus driver needs python3-gi.
+PY=/usr/bin/python3
+SWAY_USER=nobody
+SWAY_PID= SWAY_DIR= SEAT_PID= SEAT_FD= MUTTER_PID= MUTTER_RUN= KEYS_PID= KEYS_FD=
+VIEW_ID=org.migotek.Migotek
+APP_ENV=()
+# Other processes of a test, ended with it.
+EXTRA_PIDS=()
+
+cleanup_wayland() {
+  local p
+  for p in "$SEAT_PID" "$KEYS_PID" "${EXTRA_PIDS[@]}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  cleanup
+  for p in "$SWAY_PID" "$MUTTER_PID" "$MUTTER_RUN"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  [ -n "$SWAY_DIR" ] && rm -rf "$SWAY_DIR" || true
+}
+trap cleanup_wayland EXIT
+
+# The program's own runtime folder, private to it as a desktop's is; the
+# compositor's socket is linked into it, so it connects by the plain name.
+app_runtime() {
+  export XDG_RUNTIME_DIR="$E2E_OUT/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts a headless sway with its own runtime folder and the program's, and
+# exports WAYLAND_DISPLAY and SWAYSOCK. Two bindings set marks on the view in
+# front, at once and in the order of the keys: Mod4+Return, which the
+# shortcuts inhibitor holds back, and Mod4+F12, marked --inhibited.
+start_sway() {
+  SWAY_DIR=$(mktemp -d /tmp/migotek-sway.XXXXXX)
+  chmod 755 "$SWAY_DIR"
+  mkdir -m 700 "$SWAY_DIR/run"
+  chown "$SWAY_USER:" "$SWAY_DIR/run"
+  cat >"$SWAY_DIR/config" <<EOF
+xwayland disable
+output HEADLESS-1 resolution ${SCREEN_W}x${SCREEN_H} position 0 0
+# With no seat section sway 1.7 grants no pointer constraint; with one, it
+# grants the shortcuts inhibitor only where that section allows it.
+seat * pointer_constraint enable
+seat * shortcuts_inhibitor enable
+bindsym Mod4+Return mark --add bound
+bindsym --inhibited Mod4+F12 mark --add inhibited
+EOF
+  chmod 644 "$SWAY_DIR/config"
+  env -i PATH=/usr/bin:/bin HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --clear-groups \
+    sway -c "$SWAY_DIR/config" >"$E2E_OUT/sway.log" 2>&1 &
+  SWAY_PID=$!
+  local end=$(( $(date +%s) + 60 )) socket= ipc=
+  while [ "$(date +%s)" -lt "$end" ]; do
+    socket=$(find "$SWAY_DIR/run" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)
+    ipc=$(find "$SWAY_DIR/run" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n1)
+    [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_outputs >/dev/null 2>&1 && break
+    kill -0 "$SWAY_PID" 2>/dev/null || fail "sway ended: $(cat "$E2E_OUT/sway.log")"
+    sleep 0.1
+  done
+  [ -n "$socket" ] && [ -n "$ipc" ] || fail "sway did not come up: $(cat "$E2E_OUT/sway.log")"
+  export SWAYSOCK=$ipc WAYLAND_DISPLAY=$socket
+  app_runtime
+  ln -sfn "$SWAY_DIR/run/$socket" "$XDG_RUNTIME_DIR/$socket"
+}
+
+# A keyboard and a mouse on sway's seat for as long as the test runs
+# (options of tools/wlseat.py leave one out at first).
+start_seat() {
+  rm -f "$E2E_OUT/seat.in"
+  mkfifo "$E2E_OUT/seat.in"
+  "$PY" "$WL_TOOLS/wlseat.py" "$@" <"$E2E_OUT/seat.in" >"$E2E_OUT/seat.out" 2>"$E2E_OUT/seat.err" &
+  SEAT_PID=$!
+  exec {SEAT_FD}>"$E2E_OUT/seat.in"
+  wait_until 30 "the virtual seat" grep -q '^ready$' "$E2E_OUT/seat.out"
+}
+seat() {
+  kill -0 "$SEAT_PID" 2>/dev/null || fail "the virtual seat ended: $(cat "$E2E_OUT/seat.err")"
+  echo "$*" >&"$SEAT_FD"
+}
+# Returns once sway has handled everything sent to the seat before.
+seat_sync() {
+  local n
+  n=$(grep -c '^ok$' "$E2E_OUT/seat.out" || true)
+  seat sync
+  wait_until 30 "the seat's round trip" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/seat.out') -gt $n ]"
+}
+
+# The view of the program in sway's tree as JSON (empty when there is none).
+sway_view() {
+  swaymsg -t get_tree -r | "$PY" -c '
+import json, sys
+def walk(n):
+    if n.get("app_id") == sys.argv[1]:
+        yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from walk(c)
+for v in walk(json.load(sys.stdin)):
+    print(json.dumps(v))' "$VIEW_ID"
+}
+# Succeeds when a Python expression over the view `v` holds.
+view_is() { sway_view | "$PY" -c 'import json, sys; v = json.loads(sys.stdin.readline() or "null"); sys.exit(0 if v and ('"$1"') else 1)'; }
+views() { sway_view | wc -l; }
+
+# In a client's protocol log (WAYLAND_DEBUG=client): succeeds once the
+# compositor has handled the last request matching PATTERN. A compositor
+# handles a client's requests in order, so a frame callback asked for after
+# it and answered tells; not every request gets an answer of its own.
+request_handled() {
+  awk -v pat="$1" '
+    $0 ~ pat { seen = 1; id = ""; found = 0; next }
+    seen && id == "" && match($0, /frame\(new id wl_callback@[0-9]+\)/) {
+      id = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", id); next
+    }
+    id != "" && index($0, "wl_callback@" id ".done(") { found = 1; seen = 0 }
+    END { exit !found }' "$2"
+}
+
+# lib.sh's screen and input, on the Wayland display.
+probe() {
+  grim -t ppm - | "$PY" -c '
+import sys
+data = sys.stdin.buffer.read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace(): pos += 1
+    start = pos
+    while not data[pos:pos + 1].isspace(): pos += 1
+    fields.append(data[start:pos])
+w = int(fields[1]); pixels = data[pos + 1:]
+args = [int(a) for a in sys.argv[1:]]
+for x, y in zip(args[::2], args[1::2]):
+    i = (y * w + x) * 3
+    print(pixels[i], pixels[i + 1], pixels[i + 2])' "$@"
+}
+screenshot() {
+  local out="$E2E_OUT/$1.png"
+  grim -t png -l 1 "$out"
+  echo "$out"
+}
+move_rel() { seat motion "$1" "$2"; sleep 0.15; }
+move_by() {
+  local dx=$1 dy=$2 step=20 mx my
+  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
+    mx=$(( dx > step ? step : (dx < -step ? -step : dx) ))
+    my=$(( dy > step ? step : (dy < -step ? -step : dy) ))
+    seat motion "$mx" "$my"
+    sleep 0.03
+    dx=$(( dx - mx )); dy=$(( dy - my ))
+  done
+  sleep 0.15
+}
+button_name() { case $1 in 1) echo left ;; 2) echo middle ;; 3) echo right ;; esac; }
+click() { seat button "$(button_name "$1")" press; sleep 0.1; seat button "$(button_name "$1")" release; sleep 0.15; }
+press() { seat button "$(button_name "$1")" press; sleep 0.1; }
+release() { seat button "$(button_name "$1")" release; sleep 0.1; }
+# xdotool's names for the modifiers, as the X11 tests write them.
+key_chord() {
+  local part out=
+  for part in ${1//+/ }; do
+    case $part in
+      super) part=Super_L ;; alt) part=Alt_L ;; ctrl) part=Control_L ;; shift) part=Shift_L ;;
+    esac
+    out+=${out:++}$part
+  done
+  echo "$out"
+}
+key() { local k; for k in "$@"; do seat key "$(key_chord "$k")"; done; }
+paint_stroke() {
+  move_by "$1" "$2"
+  press 1
+  for _ in $(seq 40); do seat motion -4 0; sleep 0.05; done
+  release 1
+  park
+}
+
+# Starts the program on the Wayland display (with the variables in APP_ENV
+# added to its environment) and waits for its view and its
+# first frame with the pictures loaded: the title.
+start_app() {
+  local bin=${1:-$MIGOTEK_BIN}
+  env "${APP_ENV[@]}" "$bin" >"$E2E_OUT/app.out" 2>"$E2E_OUT/app.err" &
+  APP_PID=$!
+  wait_until 60 "the program's view on sway" view_is 'True'
+  wait_until 60 "the title drawn" title_shown
+}
+
+# Starts a headless mutter with its XWayland, as a GNOME desktop runs them,
+# in the program's runtime folder; exports WAYLAND_DISPLAY, DISPLAY,
+# XAUTHORITY and the session bus of mutter's D-Bus API.
+start_mutter() {
+  app_runtime
+  dbus-run-session -- mutter --headless --wayland --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
+    >"$E2E_OUT/mutter.log" 2>&1 &
+  MUTTER_RUN=$!
+  wait_until 60 "mutter's displays" bash -c "
+    grep -q 'Using public X11 display' '$E2E_OUT/mutter.log' && [ -S '$XDG_RUNTIME_DIR/wayland-0' ] &&
+    ls '$XDG_RUNTIME_DIR'/.mutter-Xwaylandauth.* && pgrep -P $MUTTER_RUN -x mutter"
+  MUTTER_PID=$(pgrep -P "$MUTTER_RUN" -x mutter)
+  export WAYLAND_DISPLAY=wayland-0
+  export DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_OUT/mutter.log" | head -n1)
+  export XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
+  export DBUS_SESSION_BUS_ADDRESS=$(tr '\0' '\n' <"/proc/$MUTTER_PID/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+  wait_until 60 "mutter's X display" xdpyinfo
+}
+
+# Keys through mutter's RemoteDesktop API, a keyboard that lives as long as
+# the test.
+start_mutter_keys() {
+  rm -f "$E2E_OUT/keys.in"
+  mkfifo "$E2E_OUT/keys.in"
+  "$PY" "$WL_TOOLS/mutter_keys.py" <"$E2E_OUT/keys.in" >"$E2E_OUT/keys.out" 2>"$E2E_OUT/keys.err" &
+  KEYS_PID=$!
+  exec {KEYS_FD}>"$E2E_OUT/keys.in"
+  wait_until 30 "mutter's remote desktop session" grep -q '^ready$' "$E2E_OUT/keys.out"
+}
+mkey() {
+  local n
+  kill -0 "$KEYS_PID" 2>/dev/null || fail "the remote desktop session ended: $(cat "$E2E_OUT/keys.err")"
+  n=$(grep -c '^ok$' "$E2E_OUT/keys.out" || true)
+  echo "key $(key_chord "$1")" >&"$KEYS_FD"
+  echo sync >&"$KEYS_FD"
+  wait_until 30 "mutter taking $1" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/keys.out') -gt $n ]"
+}
