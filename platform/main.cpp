@@ -206,7 +206,8 @@ int main(int, char**) {
             switch (e.type) {
                 case SDL_QUIT:  // a window manager's close, or a lost Wayland display
                     if (DisplayLost(Window)) {
-                        std::fprintf(stderr, "migotek: lost the connection to display %s\n", DisplayName().c_str());
+                        std::fprintf(stderr, "migotek: %s\n",
+                                     Fill(Tr("lost the connection to display %s"), {DisplayName()}).c_str());
                         EndProgram(1);
                     }
                     EndProgram(0);
