@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +43,11 @@ const std::string LocaleDir = MIGOTEK_LOCALE_DIR;
 // C locale back afterwards, where every text is English.
 class InLanguage : public WorldTest {
 protected:
-    void Use(const char* language) {
+    void Use(const char* language, const std::string& folder = LocaleDir) {
         unsetenv("LC_ALL");
         setenv("LC_MESSAGES", "C.UTF-8", 1);
         setenv("LANGUAGE", language, 1);
-        StartTranslations(LocaleDir);
+        StartTranslations(folder);
         LoadTitleTexts();
     }
     void TearDown() override {
@@ -149,6 +150,53 @@ TEST_F(InLanguage, MessagesInPolishAreTheOriginalWordsOrPolish) {
     for (const Case& c : cases) EXPECT_STREQ(Tr(c.id), c.polish);
     Use("de");
     for (const Case& c : cases) EXPECT_STREQ(Tr(c.id), c.id);
+}
+
+// Writes a catalogue as msgfmt does, without its hash table: the texts
+// sorted by their keys, the header first.
+void WriteCatalogue(const fs::path& file, std::vector<std::pair<std::string, std::string>> texts) {
+    texts.emplace_back("", "Content-Type: text/plain; charset=UTF-8\n");
+    std::sort(texts.begin(), texts.end());
+    const uint32_t n = uint32_t(texts.size());
+    std::vector<uint32_t> words = {0x950412de, 0, n, 28, 28 + 8 * n, 0, 0};
+    std::string strings;
+    uint32_t at = 28 + 16 * n;
+    std::vector<uint32_t> tables[2];  // the keys', then the translations' lengths and offsets
+    for (int column = 0; column < 2; ++column)
+        for (const auto& [key, value] : texts) {
+            const std::string& t = column == 0 ? key : value;
+            tables[column].push_back(uint32_t(t.size()));
+            tables[column].push_back(at);
+            strings += t + '\0';
+            at += uint32_t(t.size()) + 1;
+        }
+    for (const std::vector<uint32_t>& table : tables) words.insert(words.end(), table.begin(), table.end());
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    for (uint32_t w : words)
+        for (int k = 0; k < 4; ++k) out.put(char((w >> (8 * k)) & 0xFF));
+    out << strings;
+}
+
+TEST_F(InLanguage, ATitleLineTheFontCannotDrawIsShownInEnglishAndSaidSo) {
+    // A catalogue made elsewhere, never checked against the font.
+    const fs::path folder = fs::temp_directory_path() / ("migotek-locale-" + std::to_string(getpid()));
+    const std::string exitLine = TitleLines[3].Text.Id, nameLine = TitleLines[0].Text.Id;
+    WriteCatalogue(folder / "xx" / "LC_MESSAGES" / "migotek.mo",
+                   {{"title\004" + exitLine, "PROGRAMM SCHLIEßEN: ALT+F4"}, {"title\004" + nameLine, "MIGOTEK!"}});
+    std::vector<TCatalogueEntry> entries;
+    std::string why;
+    ASSERT_TRUE(ReadCatalogue((folder / "xx" / "LC_MESSAGES" / "migotek.mo").string(), entries, why)) << why;
+    ASSERT_EQ(entries.size(), 2u);
+
+    testing::internal::CaptureStderr();
+    Use("xx", folder.string());
+    const std::string said = testing::internal::GetCapturedStderr();
+    fs::remove_all(folder);
+    EXPECT_EQ(TitleTexts[0], "MIGOTEK!");
+    EXPECT_EQ(TitleTexts[3], Font(exitLine));
+    EXPECT_NE(said.find(exitLine), std::string::npos) << said;
+    EXPECT_NE(said.find("ß (U+00DF)"), std::string::npos) << said;
 }
 
 TEST(TitleCatalogue, EveryCompiledCatalogueHoldsEveryTitleLineTheFontCanDraw) {
