@@ -60,7 +60,7 @@ bool ConnectToDisplay() {
     PrepareVideo();
     const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (!userDriver && DisplayName().empty()) {
-        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        SDL_SetError("%s", Tr("neither DISPLAY nor WAYLAND_DISPLAY is set"));
         return false;
     }
     // A busy X server refuses a connection now and then (EAGAIN): try again

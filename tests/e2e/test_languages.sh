@@ -92,6 +92,8 @@ for lang in pl_PL.UTF-8 de_DE.UTF-8; do
 done
 grep -q "Error: Nie można otworzyć ekranu: zmienna DISPLAY nie jest ustawiona" "$E2E_OUT/nodisplay-pl_PL.UTF-8.err" ||
   fail "with no display, no Polish message under pl_PL"
+grep -qx "migotek: nie ustawiono ani DISPLAY, ani WAYLAND_DISPLAY" "$E2E_OUT/nodisplay-pl_PL.UTF-8.err" ||
+  fail "with no display, the cause is not said in Polish under pl_PL"
 grep -q "Error: Cannot open display: DISPLAY is not set" "$E2E_OUT/nodisplay-de_DE.UTF-8.err" ||
   fail "with no display, no English message under de_DE"
 echo "ok"
