@@ -1,19 +1,45 @@
 #pragma once
-// What the program needs of its mouse and keyboard, read once per tick.
-// The platform implements it over its events; tests and the replay tool
-// script it.
+// What the program needs of its mouse and keyboard, read once per tick. The
+// platform queues its events, each stamped with the time it happened on the
+// tick clock; each tick takes the events of its own span of time, so that
+// motion, buttons, wheel and keys arrive in the tick they happened in, however
+// many ticks a pass of the loop runs. Tests and the replay tool script it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
+#include <limits>
+
+struct TInputEvent {
+    enum Kind : uint8_t { Motion, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp };
+    int64_t Time;  // on the tick clock (TickClock's counter)
+    Kind What;
+    int32_t A;  // motion dx, a button (0 left, 1 right, 2 middle, 3, 4), a wheel value, a key code
+    int32_t B;  // motion dy, positive toward the user
+};
 
 class InputSource {
 public:
+    static constexpr int64_t Always = std::numeric_limits<int64_t>::max();
+
     virtual ~InputSource() = default;
 
     virtual void Initialise() {}
-    // Once per tick: previous keys := current keys, read the keys; reset the
-    // motion and wheel, then drain this tick's mouse events.
-    virtual void Update() = 0;
+    // Once per tick: previous keys := current keys, motion and wheel start
+    // from zero, then the tick takes its events: those stamped up to the end
+    // of its span (CloseTickAt), in the order they were queued. Events
+    // stamped later wait for a later tick; an event stamped earlier than a
+    // tick already run (clock jitter) goes to this one. A button that was
+    // pressed in this tick and is let go again (or the other way round) ends
+    // the tick's events there: the press counts in this tick and the release
+    // in the next, so a press is never lost, however short.
+    virtual void Update();
+
+    // The end of the span of the tick about to run; Always (the default)
+    // gives it every queued event.
+    void CloseTickAt(int64_t time) { closeAt_ = time; }
+    void Queue(const TInputEvent& event) { queue_.push_back(event); }
+    std::size_t Queued() const { return queue_.size(); }
 
     int32_t MotionX() const { return motionX_; }
     int32_t MotionY() const { return motionY_; }  // positive = toward the user
@@ -32,21 +58,16 @@ public:
     }
 
 protected:
-    // Helpers for implementations of Update.
     void BeginUpdate() {
         prevKeys_ = keys_;
         pressed_.fill(false);
         motionX_ = motionY_ = wheel_ = 0;
     }
-    void AddMotion(int32_t dx, int32_t dy) {
-        motionX_ += dx;
-        motionY_ += dy;
-    }
-    void SetWheel(int32_t value) { wheel_ = value; }
-    void ButtonEvent(int b, bool pressed) {
-        if (b < 0 || b >= 8) return;
-        down_[b] = pressed ? 1 : 0;
-        up_[b] = pressed ? 0 : 1;
+    // Drops what is queued, and lets go of every key: the devices are not
+    // ours while the window is not in front.
+    void Forget() {
+        queue_.clear();
+        keys_.fill(false);
     }
     std::array<bool, 256> keys_{};
     std::array<bool, 256> prevKeys_{};
@@ -54,33 +75,26 @@ protected:
     std::array<bool, 256> pressed_{};
 
 private:
+    // Applies one event to this tick; false when it must wait for the next.
+    bool Take(const TInputEvent& e, std::array<bool, 8>& changed);
+
+    std::deque<TInputEvent> queue_;
+    int64_t closeAt_ = Always;
     int32_t motionX_ = 0, motionY_ = 0, wheel_ = 0;
     std::array<int32_t, 8> down_{}, up_{};
 };
 
 // A source fed by calls: the headless one that tests and the replay tool use.
-// Events queued between two updates are what the next update reads.
+// What is fed between two updates happens at once, in the next update's
+// tick, in the order fed.
 class ScriptedInput : public InputSource {
 public:
-    void Move(int32_t dx, int32_t dy) { pendingX_ += dx; pendingY_ += dy; }
-    void Wheel(int32_t value) { pendingWheel_ = value; hasWheel_ = true; }
-    void Button(int b, bool pressed) { pendingButtons_.push_back({b, pressed}); }
-    // A key going down while it is up is a press, even when it goes up again
-    // before the next update.
-    void Key(int code, bool down) {
-        if (code < 0 || code >= 256) return;
-        if (down && !pendingKeys_[code]) pendingPressed_[code] = true;
-        pendingKeys_[code] = down;
+    void Move(int32_t dx, int32_t dy) { Queue({0, TInputEvent::Motion, dx, dy}); }
+    void Wheel(int32_t value) { Queue({0, TInputEvent::Wheel, value, 0}); }
+    void Button(int b, bool pressed) {
+        Queue({0, pressed ? TInputEvent::ButtonDown : TInputEvent::ButtonUp, b, 0});
     }
-    void Update() override;
-
-private:
-    struct ButtonChange { int b; bool pressed; };
-    int32_t pendingX_ = 0, pendingY_ = 0, pendingWheel_ = 0;
-    bool hasWheel_ = false;
-    std::vector<ButtonChange> pendingButtons_;
-    std::array<bool, 256> pendingKeys_{};
-    std::array<bool, 256> pendingPressed_{};
+    void Key(int code, bool down) { Queue({0, down ? TInputEvent::KeyDown : TInputEvent::KeyUp, code, 0}); }
 };
 
 // The program's input source; set by whoever hosts the world before InitGame.

@@ -55,7 +55,10 @@ int TickSource::Pass() {
     int whole = TruncInt(owed_);
     int delivered = 0;
     if (mayProcess_) {
+        const double tick = double(clock_.Frequency()) / FPS;
+        const double owedAfter = owed_ - whole;
         for (int i = 0; i < whole; ++i) {
+            tickEnd_ = now - RoundInt64((owedAfter + (whole - 1 - i)) * tick);
             if (OnProcess) OnProcess();
             ++delivered;
         }

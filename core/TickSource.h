@@ -27,6 +27,11 @@ public:
 
     // One pass of the idle loop. Returns the number of ticks delivered.
     int Pass();
+    // While OnProcess runs: where on the clock the span of the tick being
+    // delivered ends. The ticks of a pass cover the time up to the pass but
+    // for the fraction of a tick still owed, one sixtieth of a second each,
+    // the last ending latest.
+    int64_t TickEnd() const { return tickEnd_; }
 
     bool MayProcess() const { return mayProcess_; }
     bool MayRender() const { return mayRender_; }
@@ -55,5 +60,6 @@ private:
     bool started_ = false;
     bool frameDue_ = true;
     int64_t last_ = 0;
+    int64_t tickEnd_ = 0;
     double owed_ = 0;
 };

@@ -1,26 +1,71 @@
 #include "platform/SdlInput.h"
 
+namespace {
+int ButtonIndex(Uint8 sdlButton);
+}
+
 void SdlInput::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYMAPCHANGED) layoutRead_ = false;
+    if (event.type == SDL_KEYUP) {
+        const int sc = event.key.keysym.scancode;
+        const bool wasHidden = sc >= 0 && sc < SDL_NUM_SCANCODES && hidden_[static_cast<size_t>(sc)];
+        if (wasHidden) hidden_[static_cast<size_t>(sc)] = false;
+        if (focused_ && !wasHidden) TakeKey(event.key, false);
+        return;
+    }
+    if (!focused_) return;
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            // Relative mode: yrel is positive toward the user, as wanted.
+            unstamped_.push_back({0, TInputEvent::Motion, event.motion.xrel, event.motion.yrel});
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            if (focused_) queue_.push_back(event);
+            unstamped_.push_back({0, event.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::ButtonDown : TInputEvent::ButtonUp,
+                                  ButtonIndex(event.button.button), 0});
             break;
+        case SDL_MOUSEWHEEL: {
+            // One notch is 120, positive when turned away from the user.
+            int y = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            if (y != 0) unstamped_.push_back({0, TInputEvent::Wheel, y * 120, 0});
+            break;
+        }
         case SDL_KEYDOWN:
             // A held key repeats; only its first event is a press.
-            if (focused_ && event.key.repeat == 0) queue_.push_back(event);
-            break;
-        case SDL_KEYUP:
-            if (event.key.keysym.scancode >= 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
-                hidden_[static_cast<size_t>(event.key.keysym.scancode)] = false;
-            break;
-        case SDL_KEYMAPCHANGED:
-            layoutRead_ = false;
+            if (event.key.repeat == 0) TakeKey(event.key, true);
             break;
         default:
             break;
+    }
+}
+
+void SdlInput::TakeKey(const SDL_KeyboardEvent& key, bool down) {
+    const int sc = key.keysym.scancode;
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+    if (!layoutRead_) ReadLayout();
+    const int code = codes_[static_cast<size_t>(sc)];
+    if (code > 0) unstamped_.push_back({0, down ? TInputEvent::KeyDown : TInputEvent::KeyUp, code, 0});
+}
+
+void SdlInput::Stamp(int64_t now) {
+    if (!stamped_ || now < lastStamp_) lastStamp_ = now;
+    stamped_ = true;
+    const auto n = static_cast<int64_t>(unstamped_.size());
+    for (int64_t i = 0; i < n; ++i) {
+        TInputEvent e = unstamped_[static_cast<size_t>(i)];
+        e.Time = lastStamp_ + (now - lastStamp_) * (i + 1) / n;
+        Queue(e);
+    }
+    unstamped_.clear();
+    lastStamp_ = now;
+}
+
+void SdlInput::SetFocused(bool focused) {
+    focused_ = focused;
+    if (!focused) {
+        unstamped_.clear();
+        Forget();
     }
 }
 
@@ -58,55 +103,6 @@ void SdlInput::ReadLayout() {
         codes_[static_cast<size_t>(sc)] = place > 0 ? map[static_cast<size_t>(place)] : 0;
     }
     layoutRead_ = true;
-}
-
-void SdlInput::Update() {
-    BeginUpdate();
-    if (!layoutRead_) ReadLayout();
-    if (!focused_) {
-        queue_.clear();
-        return;
-    }
-    for (const SDL_Event& e : queue_) {
-        switch (e.type) {
-            case SDL_MOUSEMOTION:
-                // Relative mode: yrel is positive toward the user, as wanted.
-                AddMotion(e.motion.xrel, e.motion.yrel);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                ButtonEvent(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
-                break;
-            case SDL_MOUSEWHEEL: {
-                // One notch is 120, positive when turned away from the user.
-                int y = e.wheel.y;
-                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-                if (y != 0) SetWheel(y * 120);
-                break;
-            }
-            case SDL_KEYDOWN: {
-                const int sc = e.key.keysym.scancode;
-                if (sc >= 0 && sc < SDL_NUM_SCANCODES) {
-                    const int code = codes_[static_cast<size_t>(sc)];
-                    if (code > 0) pressed_[code] = true;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    queue_.clear();
-    // The state as well as the presses: a held key is no new press, and a
-    // key released after its press stays counted by the press.
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    keys_.fill(false);
-    for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
-        if (state[sc] && !hidden_[static_cast<size_t>(sc)]) {
-            const int code = codes_[static_cast<size_t>(sc)];
-            if (code > 0) keys_[code] = true;
-        }
 }
 
 int ScanCodeOf(SDL_Scancode code) {

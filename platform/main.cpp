@@ -121,7 +121,70 @@ bool InFront(const SeatWatch& seat) {
     if (flags & SDL_WINDOW_INPUT_FOCUS) return true;
     return !seat.HasKeyboard() && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
+
+// What the loop's event handling works on.
+struct TLoop {
+    SdlInput& Input;
+    TickSource& Ticks;
+    SeatWatch& Seat;
+    TickClock& Clock;
+    bool InFront;
+};
+
+void HandleEvent(const SDL_Event& e, TLoop& loop) {
+    switch (e.type) {
+        case SDL_QUIT:  // a window manager's close, or a lost Wayland display
+            if (DisplayLost(Window)) {
+                std::fprintf(stderr, "migotek: %s\n",
+                             Fill(Tr("lost the connection to display %s"), {DisplayName()}).c_str());
+                EndProgram(1);
+            }
+            EndProgram(0);
+        case SDL_KEYDOWN:
+            // Nothing else turns Alt+F4 into a close without a window manager.
+            if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT)) EndProgram(0);
+            if (HandleSoundKey(e.key)) {
+                loop.Input.HideUntilReleased(e.key.keysym.scancode);
+                break;
+            }
+            loop.Input.HandleEvent(e);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UseDrawableSize();
+                    ForgetDrawnFrame();
+                    loop.Ticks.RequestFrame();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    ForgetDrawnFrame();
+                    loop.Ticks.RequestFrame();
+                    break;
+                default: break;
+            }
+            break;
+        default:
+            loop.Input.HandleEvent(e);
+            break;
+    }
 }
+
+// Handles every event SDL has, stamps the input's as read now, and takes up
+// a change of focus or of the seat.
+void DrainEvents(TLoop& loop) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) HandleEvent(e, loop);
+    loop.Input.Stamp(loop.Clock.Counter());
+    // Taken up once the events read so far are handled: a keyboard that
+    // goes leaves the window first, then the seat.
+    const bool pointerArrived = loop.Seat.TakePointerArrived();
+    if (InFront(loop.Seat) != loop.InFront || (loop.InFront && pointerArrived)) {
+        loop.InFront = InFront(loop.Seat);
+        if (pointerArrived) SDL_SetRelativeMouseMode(SDL_FALSE);
+        TakeMouse(loop.Input, loop.Ticks, loop.InFront);
+    }
+}
+}  // namespace
 
 int main(int, char**) {
     TakeSignals();
@@ -179,76 +242,38 @@ int main(int, char**) {
     SwapBuffersHook = Swap;
     UseDrawableSize();
 
+
     SdlInput input;
     Inp = &input;
     SdlClock clock;
     TickSource ticks(clock);
+    TLoop loop{input, ticks, seat, clock, false};
     ticks.OnRender = RenderChangedFrame;
-    ticks.OnProcess = ProcessTick;
+    // What happened while the frame was drawn and the earlier ticks ran is
+    // read before each tick, so that each tick takes the events of its span.
+    ticks.OnProcess = [&] {
+        DrainEvents(loop);
+        input.CloseTickAt(ticks.TickEnd());
+        ProcessTick();
+    };
 
     if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);
-    bool inFront = InFront(seat);
-    TakeMouse(input, ticks, inFront);
+    loop.InFront = InFront(seat);
+    TakeMouse(input, ticks, loop.InFront);
     ticks.SetMayProcess(true);
     ticks.SetMayRender(true);
 
     for (;;) {
-        SDL_Event e;
-        bool haveEvent = SDL_PollEvent(&e) != 0;
-        // With no frame to draw the loop would spin: wait for the next tick.
-        if (!haveEvent && !ticks.FrameDue()) {
-            int ms = static_cast<int>(ticks.SecondsUntilNextTick() * 1000.0) + 1;
-            haveEvent = SDL_WaitEventTimeout(&e, ms) != 0;
+        // With no frame to draw the loop would spin: wait for the next tick
+        // or the next event.
+        if (!ticks.FrameDue()) {
+            SDL_Event e;
+            const int ms = static_cast<int>(ticks.SecondsUntilNextTick() * 1000.0) + 1;
+            if (SDL_WaitEventTimeout(&e, ms) != 0) HandleEvent(e, loop);
         }
-        while (haveEvent) {
-            switch (e.type) {
-                case SDL_QUIT:  // a window manager's close, or a lost Wayland display
-                    if (DisplayLost(Window)) {
-                        std::fprintf(stderr, "migotek: %s\n",
-                                     Fill(Tr("lost the connection to display %s"), {DisplayName()}).c_str());
-                        EndProgram(1);
-                    }
-                    EndProgram(0);
-                case SDL_KEYDOWN:
-                    // Nothing else turns Alt+F4 into a close without a window manager.
-                    if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT))
-                        EndProgram(0);
-                    if (HandleSoundKey(e.key)) {
-                        input.HideUntilReleased(e.key.keysym.scancode);
-                        break;
-                    }
-                    input.HandleEvent(e);
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            UseDrawableSize();
-                            ForgetDrawnFrame();
-                            ticks.RequestFrame();
-                            break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                            ForgetDrawnFrame();
-                            ticks.RequestFrame();
-                            break;
-                        default: break;
-                    }
-                    break;
-                default:
-                    input.HandleEvent(e);
-                    break;
-            }
-            haveEvent = SDL_PollEvent(&e) != 0;
-        }
-        // Taken up once the events read so far are handled: a keyboard that
-        // goes leaves the window first, then the seat.
-        const bool pointerArrived = seat.TakePointerArrived();
-        if (InFront(seat) != inFront || (inFront && pointerArrived)) {
-            inFront = InFront(seat);
-            if (pointerArrived) SDL_SetRelativeMouseMode(SDL_FALSE);
-            TakeMouse(input, ticks, inFront);
-        }
+        DrainEvents(loop);
         ticks.Pass();
     }
 }

@@ -70,20 +70,24 @@ TEST_F(PointerTest, PressIsTrueForExactlyOneStep) {
     EXPECT_FALSE(LeftPressed);
 }
 
-TEST_F(PointerTest, ButtonsAreIndependentAndQuickClicksLeaveNoTrace) {
+TEST_F(PointerTest, ButtonsAreIndependentAndAQuickClickIsNeverLost) {
     Input.Button(1, true);
     Tick();
     EXPECT_TRUE(RightDown);
     EXPECT_TRUE(RightPressed);
     EXPECT_FALSE(LeftDown);
-    // Press and release read in one tick: the last event is the release.
+    // Press and release read in one tick: pressed in it, let go in the next.
     Input.Button(0, true);
     Input.Button(0, false);
+    Tick();
+    EXPECT_TRUE(LeftDown);
+    EXPECT_TRUE(LeftPressed);
+    EXPECT_TRUE(RightDown);
+    EXPECT_FALSE(RightPressed);
     Tick();
     EXPECT_FALSE(LeftDown);
     EXPECT_FALSE(LeftPressed);
     EXPECT_TRUE(RightDown);
-    EXPECT_FALSE(RightPressed);
 }
 
 TEST_F(PointerTest, GrabbedBoxClearsThePressForTheRestOfTheHold) {
