@@ -259,7 +259,9 @@ TEST_F(PanelTest, EveryAmountIsTheItemsOwn) {
         EXPECT_EQ(hasAmount, PanelItems[item].OptionCells[0] == 9) << "item " << item;
         // Every item with an amount is a tool: its minus and plus change the
         // amount of the tool it has just made current.
-        if (hasAmount) EXPECT_TRUE(ItemRules[item].Selectable) << "item " << item;
+        if (hasAmount) {
+            EXPECT_TRUE(ItemRules[item].Selectable) << "item " << item;
+        }
     }
 }
 
