@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Drawable size of the window in pixels. Written by the platform (start-up,
-// resize) or by the headless host.
+// Drawable size of the window in pixels. Written by SetWindowSize
+// (core/World.h), which the host calls at start-up and on a resize.
 extern int32_t ClientWidth, ClientHeight;
 
 // Blocks until the user has read it. The default writes to standard error.

@@ -10,8 +10,8 @@ extern int32_t RawPointerX, RawPointerY;  // running sums; ResetWorld sets them 
 extern bool LeftDown, RightDown;          // ResetWorld clears them too
 extern bool LeftPressed, RightPressed;    // a grabbed button box clears LeftPressed
 extern bool BoxDragged;                   // written by ResetWorld and the button boxes
-// Written by UpdatePanel: the pointer is in the panel's zone, where no tool
-// paints.
+// Written by UpdatePanel and ResetWorld: the pointer is in the panel's
+// zone, where no tool paints.
 extern bool PointerOverPanel;
 extern int32_t WheelDelta;
 
