@@ -13,14 +13,15 @@ wait_empty_playfield layout
 empty=$EMPTY
 
 count() { changed "$empty" "$(screenshot "layout-$1")"; }
-# Waits until what is drawn stops changing by more than a tenth (letters
+# Waits until what is drawn changes by no more than a tenth between shots (letters
 # rock and drift; letters growing in, shrinking away and their particles
 # fading change it more) and sets COUNT.
 COUNT=
 settle() {
-  local prev next steady=0
+  local prev next steady=0 end=$(( $(date +%s) + 60 ))
   prev=$(count "$1")
   until [ "$steady" -ge 2 ]; do
+    [ "$(date +%s)" -lt "$end" ] || fail "what is drawn kept changing for 60 s ($1)"
     next=$(count "$1")
     if [ $(( next > prev ? next - prev : prev - next )) -le $(( prev / 10 + 200 )) ]; then
       steady=$((steady + 1))

@@ -3,7 +3,7 @@
 # binding does not fire while it is in front, and does once the inhibitor is
 # lifted; a binding marked --inhibited still fires, so keys reach sway at
 # all. Alt+Tab stays inside (SDL would minimize a grabbed full-screen
-# window), and Alt+F4 ends the toy with 0.
+# window), and Alt+F4, which the toy sees itself, ends it with 0.
 source "$(dirname "$0")/wayland.sh"
 start_sway
 start_seat
@@ -26,16 +26,15 @@ echo "marks while the toy is in front: $(marks)"
 wait_until 30 "Return reaching the toy" grep -q 'wl_keyboard@[0-9]*\.key(.*, 28, 1)' "$log"
 ! grep -q 'set_minimized' "$log" || fail "Alt+Tab minimized the toy"
 
-# Lifted through sway: the same binding fires. A seat command drops sway
+# Lifted through sway: the same binding fires. Sway is told to lift the
+# inhibitor there is and to grant no new one: a seat command drops sway
 # 1.7's virtual devices from the seat, and a keyboard that comes back gives
-# the toy the focus again, which asks for a new inhibitor: so sway is told
-# to grant none rather than to lift the one there is.
-asked=$(grep -c 'inhibit_shortcuts(' "$log")
+# the toy the focus again, which asks anew.
 swaymsg 'seat seat0 shortcuts_inhibitor disable' >/dev/null
+swaymsg 'seat seat0 shortcuts_inhibitor deactivate' >/dev/null
 seat keyboard on
 seat pointer on
-wait_until 30 "the toy asking again" bash -c "[ \$(grep -c 'inhibit_shortcuts(' '$log') -gt $asked ]"
-wait_until 30 "the new request handled" request_handled 'inhibit_shortcuts\(' "$log"
+seat_sync
 key super+Return
 wait_until 30 "the binding once sway grants no inhibitor" has_mark bound
 echo "marks after lifting the inhibitor: $(marks)"
@@ -43,4 +42,6 @@ echo "marks after lifting the inhibitor: $(marks)"
 key alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+# The toy took the chord itself: sway asked it to close nothing.
+! grep -q 'xdg_toplevel@[0-9]*\.close()' "$log" || fail "sway closed the toy"
 echo "ok"

@@ -39,6 +39,7 @@ wait_until 30 "the key after Super+H reaching the toy" grep -q 'wl_keyboard@[0-9
 mkey alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 on Wayland gave exit code $EXIT_CODE"
+! grep -q 'xdg_toplevel@[0-9]*\.close()' "$log" || fail "mutter closed the toy: it did not see Alt+F4 itself"
 
 # 2. A plain X client is minimized by Super+H: the keys do reach mutter's
 # shortcuts, so the check below can fail.
