@@ -30,8 +30,10 @@ wait_until 30 "Return reaching the toy" grep -q 'wl_keyboard@[0-9]*\.key(.*, 28,
 # inhibitor there is and to grant no new one: a seat command drops sway
 # 1.7's virtual devices from the seat, and a keyboard that comes back gives
 # the toy the focus again, which asks anew.
-swaymsg 'seat seat0 shortcuts_inhibitor disable' >/dev/null
-swaymsg 'seat seat0 shortcuts_inhibitor deactivate' >/dev/null
+sway_says() { swaymsg "$1" >"$E2E_OUT/swaymsg.out" || fail "sway refused '$1': $(cat "$E2E_OUT/swaymsg.out")"; }
+# First, while the toy still holds the inhibitor: lifting none is an error.
+sway_says 'seat seat0 shortcuts_inhibitor deactivate'
+sway_says 'seat seat0 shortcuts_inhibitor disable'
 seat keyboard on
 seat pointer on
 seat_sync
