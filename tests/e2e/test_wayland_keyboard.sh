@@ -34,9 +34,10 @@ sway_says() { swaymsg "$1" >"$E2E_OUT/swaymsg.out" || fail "sway refused '$1': $
 # First, while the toy still holds the inhibitor: lifting none is an error.
 sway_says 'seat seat0 shortcuts_inhibitor deactivate'
 sway_says 'seat seat0 shortcuts_inhibitor disable'
+wait_until 30 "sway dropping the seat's devices" keyboard_is none "$log"
 seat keyboard on
 seat pointer on
-seat_sync
+wait_until 30 "the new keyboard entering the toy" keyboard_is entered "$log"
 key super+Return
 wait_until 30 "the binding once sway grants no inhibitor" has_mark bound
 echo "marks after lifting the inhibitor: $(marks)"

@@ -44,7 +44,7 @@ echo "pixels still changed after the keys: $left"
 
 # No keyboard on the seat: the toy keeps its cursor moving.
 seat keyboard off
-seat_sync
+wait_until 30 "the keyboard gone from the seat" keyboard_is none "$log"
 before=$(screenshot play-no-keyboard)
 move_by 200 -100
 moved() { [ "$(changed "$before" "$(screenshot play-moved)")" -gt 50 ]; }
@@ -60,7 +60,7 @@ move_by -100 50
 wait_until 30 "the cursor moving with the new pointer" moved
 
 seat keyboard on
-wait_until 30 "the keyboard's focus again" request_handled 'inhibit_shortcuts\(' "$log"
+wait_until 30 "the keyboard's focus again" keyboard_is entered "$log"
 key alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"

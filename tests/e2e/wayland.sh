@@ -121,6 +121,19 @@ request_handled() {
     END { exit !found }' "$2"
 }
 
+# The seat's keyboard as a client's protocol log tells it: "none" on the
+# seat, "present" but not yet given to the client, or "entered". A key sent
+# before a keyboard that just appeared has entered the client is lost to it.
+keyboard_state() {
+  awk '
+    /wl_seat@[0-9]+\.capabilities\(/ {
+      c = $0; sub(/.*capabilities\(/, "", c); kb = int(int(c) / 2) % 2; if (!kb) entered = 0
+    }
+    /wl_keyboard@[0-9]+\.enter\(/ { entered = 1 }
+    END { print !kb ? "none" : entered ? "entered" : "present" }' "$1"
+}
+keyboard_is() { [ "$(keyboard_state "$2")" = "$1" ]; }
+
 # lib.sh's screen and input, on the Wayland display.
 probe() {
   grim -t ppm - | "$PY" -c '
