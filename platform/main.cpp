@@ -12,6 +12,7 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
 #include "platform/WaylandSession.h"
+#include "platform/posix/CommandLine.h"
 #include "platform/posix/DataFolder.h"
 #include "platform/posix/SingleInstance.h"
 #include "game/FrameLoop.h"
@@ -186,7 +187,8 @@ void DrainEvents(TLoop& loop) {
 }
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    if (const int code = AnswerCommandLine(ParseCommandLine(argc, argv), stdout, stderr); code >= 0) return code;
     TakeSignals();
     MessageBoxHook = ShowBox;
     char* base = SDL_GetBasePath();

@@ -1,0 +1,33 @@
+// Every text the platform shows a person, in one place: the command line's
+// help and the version line.
+// Each is one whole text, with printf's %s where a name goes in.
+#pragma once
+
+namespace texts {
+
+inline constexpr const char* Usage =
+    "Usage: migotek [--help | --version]\n"
+    "\n"
+    "Migotek is a full-screen toy for children of two to four who are learning\n"
+    "to use a mouse. Started without arguments it fills the screen: the left\n"
+    "button paints, the right button pops, the wheel throws flakes, and an adult\n"
+    "picks tools on the panel at the top edge. The texts on screen are Polish.\n"
+    "\n"
+    "Keys for adults:\n"
+    "  Alt+F4      end the toy\n"
+    "  Ctrl+Alt+M  sound off and on again\n"
+    "\n"
+    "Environment:\n"
+    "  MIGOTEK_SOUND=0  start silent, without opening the sound card\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n";
+
+// %s: the version.
+inline constexpr const char* Version = "migotek %s\n";
+
+// %s: the argument as given.
+inline constexpr const char* BadArgument = "migotek: unknown argument '%s'\n";
+
+}  // namespace texts
