@@ -3,6 +3,7 @@
 #include <cstdio>
 
 int32_t ClientWidth = 0, ClientHeight = 0;
+std::string PictureBeingRead;
 
 namespace {
 void MessageToStderr(const std::string& text, const std::string& caption) {

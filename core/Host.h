@@ -11,6 +11,10 @@ extern int32_t ClientWidth, ClientHeight;
 
 // Blocks until the user has read it. The default writes to standard error.
 extern void (*MessageBoxHook)(const std::string& text, const std::string& caption);
+// The picture (a file name under dane/) being read while a message about it
+// may come up, else empty; the host names it and where it was looked for.
+// Written by LoadTextureSlot.
+extern std::string PictureBeingRead;
 // Called at the end of every render frame; the default does nothing.
 extern void (*SwapBuffersHook)();
 

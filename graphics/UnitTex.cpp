@@ -219,7 +219,10 @@ bool LoadTga(TgaImage& image, const std::string& path) {
 bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode) {
     TgaImage image;
     // The data folder beside the program; the current directory is its folder.
-    if (!LoadTga(image, "dane/" + fileName)) return false;
+    PictureBeingRead = fileName;
+    const bool read = LoadTga(image, "dane/" + fileName);
+    PictureBeingRead.clear();
+    if (!read) return false;
     glBindTexture(GL_TEXTURE_2D, TextureSlots[slot]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -23,7 +23,13 @@
 #include "text/Translation.h"
 
 namespace {
-void ShowBox(const std::string& text, const std::string& caption) {
+std::string ExeFolder, DataRoot;
+
+void ShowBox(const std::string& message, const std::string& caption) {
+    std::string text = message;
+    // The file and the folders, so that a parent knows what is missing.
+    if (!PictureBeingRead.empty())
+        text += "\n\n" + PictureAdvice(DataRoot + "dane/" + PictureBeingRead, PictureFoldersSearched(ExeFolder));
     // A parent who started the toy from a terminal, or a log, sees it too;
     // and where no box can be shown, this line is all there is.
     std::fprintf(stderr, "migotek: %s: %s\n", caption.c_str(), text.c_str());
@@ -199,7 +205,9 @@ int main(int argc, char** argv) {
     // A child double-clicking the launcher again brings nothing new up.
     if (AnotherCopyRuns(DisplayName())) return 0;
     // The pictures are found in dane/ beside the program, or where it is installed.
-    if (!exeDir.empty() && chdir(DataFolder(exeDir).c_str()) != 0) std::perror("chdir");
+    ExeFolder = exeDir;
+    DataRoot = DataFolder(exeDir);
+    if (!exeDir.empty() && chdir(DataRoot.c_str()) != 0) std::perror("chdir");
     if (SDL_Init(SDL_INIT_TIMER) != 0 || !ConnectToDisplay()) {
         const std::string name = DisplayName();
         if (*SDL_GetError()) std::fprintf(stderr, "migotek: %s\n", SDL_GetError());

@@ -1,5 +1,5 @@
 // Every text the platform shows a person, in one place: the command line's
-// help and the version line.
+// help, the version line, and the advice added to a message about a picture.
 // Each is one whole text, with printf's %s where a name goes in.
 #pragma once
 
@@ -29,5 +29,10 @@ inline constexpr const char* Version = "migotek %s\n";
 
 // %s: the argument as given.
 inline constexpr const char* BadArgument = "migotek: unknown argument '%s'\n";
+
+// Added below a message about a picture. %s: the file's full path.
+inline constexpr const char* PictureNamed = "The picture %s could not be read.";
+inline constexpr const char* FoldersSearched = "Folders searched for the pictures:";
+inline constexpr const char* Reinstall = "Reinstalling the migotek package puts the pictures back.";
 
 }  // namespace texts

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A picture that cannot be read ends the program: its message box comes up,
-# and once the box is closed with its button the program exits with code 0.
+# naming the file and the folders searched, and once the box is closed with
+# its button the program exits with code 0.
 source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
@@ -45,4 +46,9 @@ done
 cat "$E2E_OUT/app.err"
 grep -q "Cannot open the texture! dane/rybki.tga" "$E2E_OUT/app.err" || fail "the box's text is not on standard error"
 grep -q "cannot load the picture dane/rybki.tga" "$E2E_OUT/app.err" || fail "the picture is not named on standard error"
+# The box says which file, where it was looked for and what to do about it.
+grep -qF "The picture $work/dane/rybki.tga could not be read." "$E2E_OUT/app.err" ||
+  fail "the message does not give the picture's full path"
+grep -qxF "  $work/dane/" "$E2E_OUT/app.err" || fail "the message does not name the folder searched"
+grep -q "Reinstalling the migotek package" "$E2E_OUT/app.err" || fail "the message does not say to reinstall"
 echo "ok"

@@ -1,11 +1,16 @@
-// The command line as a script or a parent in a terminal uses it.
+// The command line as a script or a parent in a terminal uses it, and the
+// advice a message about a missing picture carries.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/posix/CommandLine.h"
+#include "platform/posix/DataFolder.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 CommandLine Parse(std::vector<const char*> args) {
@@ -97,4 +102,40 @@ TEST(CommandLine, NoArgumentsPlays) {
     EXPECT_EQ(play.code, -1);
     EXPECT_EQ(play.out, "");
     EXPECT_EQ(play.err, "");
+}
+
+TEST(PictureAdvice, NamesTheFoldersSearchedUpToTheOneTaken) {
+    std::string tmpl = (fs::temp_directory_path() / "migotek-advice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path root = tmpl;
+    const fs::path bin = root / "usr" / "bin";
+    fs::create_directories(bin);
+    const std::string exeDir = bin.string() + "/";
+    const std::string beside = exeDir + "dane/";
+    const std::string installed = (root / "usr" / "share" / "migotek" / "dane").string() + "/";
+
+    // None anywhere: both places were looked at.
+    EXPECT_EQ(PictureFoldersSearched(exeDir), (std::vector<std::string>{beside, installed}));
+    fs::create_directories(installed);
+    EXPECT_EQ(PictureFoldersSearched(exeDir), (std::vector<std::string>{beside, installed}));
+    // Found beside the program: the installed folder was never looked at.
+    fs::create_directories(beside);
+    EXPECT_EQ(PictureFoldersSearched(exeDir), (std::vector<std::string>{beside}));
+    fs::remove_all(root);
+}
+
+TEST(PictureAdvice, NamesTheFileTheFoldersAndTheRemedyInOrder) {
+    const std::string advice =
+        PictureAdvice("/usr/share/migotek/dane/rybki.tga", {"/usr/bin/dane/", "/usr/share/migotek/dane/"});
+    const size_t file = advice.find("/usr/share/migotek/dane/rybki.tga");
+    const size_t first = advice.find("\n  /usr/bin/dane/\n");
+    const size_t second = advice.find("\n  /usr/share/migotek/dane/");
+    const size_t remedy = advice.find("einstall");
+    ASSERT_NE(file, std::string::npos) << advice;
+    ASSERT_NE(first, std::string::npos) << advice;
+    ASSERT_NE(second, std::string::npos) << advice;
+    ASSERT_NE(remedy, std::string::npos) << advice;
+    EXPECT_LT(file, first);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, remedy);
 }
