@@ -1,5 +1,7 @@
 #include "platform/SdlSound.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,10 +15,23 @@ std::unique_ptr<TMixer> Mixer;
 void SDLCALL FillAudio(void* mixer, Uint8* stream, int bytes) {
     static_cast<TMixer*>(mixer)->Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
+
+void KeepQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every card and device it fails to find to standard error, eight
+// lines where there is no sound card; the toy then simply stays silent. Its
+// messages go to a handler that keeps them: SDL opens this same library.
+void SilenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open for SDL
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(KeepQuiet);
+}
 }
 
 void StartSound() {
     if (const char* on = std::getenv("MIGOTEK_SOUND"); on && std::strcmp(on, "0") == 0) return;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 48000;
