@@ -66,6 +66,7 @@ def main():
             ("font.tga", 8, range(63), [63]),
             ("ikonki.tga", 8, ICON_CELLS, []),
             ("rybki.tga", 2, range(4), []),
+            ("pestki.tga", 2, range(4), []),
             ("lisc1_bw.tga", 1, [0], []), ("lisc2_bw.tga", 1, [0], []),
             ("lisc3_bw.tga", 1, [0], []), ("lisc4_bw.tga", 1, [0], [])]:
         typ, w, h, bpp, desc, px = load(os.path.join(dane, name))

@@ -246,7 +246,7 @@ bool LoadPictures() {
         {SlotFont, "font.tga", 1},      {SlotIcons, "ikonki.tga", 1},
         {SlotLeaf1, "lisc1_bw.tga", 0}, {SlotLeaf2, "lisc2_bw.tga", 0},
         {SlotLeaf3, "lisc3_bw.tga", 0}, {SlotLeaf4, "lisc4_bw.tga", 0},
-        {SlotFish, "rybki.tga", 0},
+        {SlotFish, "rybki.tga", 0},     {SlotSeeds, "pestki.tga", 0},
     };
     for (const Picture& p : Pictures)
         if (!LoadTextureSlot(p.slot, p.file, p.filter)) {

@@ -16,7 +16,9 @@ enum : int32_t {
     SlotLeaf3 = 4,
     SlotLeaf4 = 5,
     SlotFish = 6,
-    SlotCount = 10,  // 7..9 are generated but never loaded
+    // 7..9 are generated but never loaded: tests put their own pictures there.
+    SlotSeeds = 10,  // four seeds, a 2 x 2 sheet
+    SlotCount = 11,
 };
 
 // Written once at start-up by glGenTextures.

@@ -6,6 +6,7 @@
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
+#include "graphics/SpriteCells.h"
 #include "core/Items.h"
 #include "core/MathHelpers.h"
 #include "core/Pointer.h"
@@ -42,7 +43,9 @@ void TPestka::Draw() const {
     SetColor(ColorR, ColorG, ColorB, Alpha);
     MoveBy(X, Y);
     TurnBy(Angle);
-    DrawShape(ShapeRectangle, 0, Texture, Size, Size);
+    // A seed is drawn a few pixels wide: its leaf picks one of four bold seed
+    // pictures, which read as seeds at that size where a leaf reads as dust.
+    DrawSpriteCell(Texture - SlotLeaf1, SlotSeeds, 2, 0, 0, Size);
     PopModel();
 }
 

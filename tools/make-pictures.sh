@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the seven pictures in dane/ from the SVG sources in art/.
+# Builds the pictures in dane/ from the SVG sources in art/.
 # Needs (Debian): librsvg2-bin, imagemagick, python3, fonts-sil-andika.
 # The TGA files are committed, so building the program never needs this.
 set -eu
@@ -28,6 +28,10 @@ python3 art/sheet.py dane/ikonki.tga 1024 8 rle "$tmp/ikonki"
 
 cells rybki 512
 python3 art/sheet.py dane/rybki.tga 1024 2 rle "$tmp/rybki"
+
+# Four seeds, one to a cell, drawn at a few pixels: bold shapes with an outline.
+cells pestki 512
+python3 art/sheet.py dane/pestki.tga 1024 2 rle "$tmp/pestki"
 
 # Font: render once to measure, then again with wide glyphs narrowed.
 mkdir -p "$tmp/m" "$tmp/fsvg" "$tmp/font"

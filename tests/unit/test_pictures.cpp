@@ -89,7 +89,7 @@ TEST(Pictures, SizesDepthAndOrigin) {
     };
     const Case cases[] = {{"font.tga", 1024},    {"ikonki.tga", 1024},   {"rybki.tga", 1024},
                           {"lisc1_bw.tga", 512}, {"lisc2_bw.tga", 512}, {"lisc3_bw.tga", 512},
-                          {"lisc4_bw.tga", 512}};
+                          {"lisc4_bw.tga", 512}, {"pestki.tga", 1024}};
     int runLength = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -140,6 +140,40 @@ TEST(Pictures, FourFishAndWholeLeaves) {
         const Span span = OpaqueSpan(p.image);
         EXPECT_GE(span.x, 0.75) << leaf;
         EXPECT_GE(span.y, 0.75) << leaf;
+    }
+}
+
+// Seeds are drawn 3 to 15 pixels wide: each must fill its cell, be dark
+// enough to stand out of a light background and carry a dark outline, or
+// it reads as a speck of dust.
+TEST(Pictures, FourBoldSeeds) {
+    const Picture p = Load("pestki.tga");
+    ASSERT_EQ(p.image.Pixels.size(), size_t(1024 * 1024 * 4));
+    const int32_t side = 512;
+    for (int32_t c = 0; c < 4; ++c) {
+        SCOPED_TRACE("seed " + std::to_string(c));
+        EXPECT_GT(Opaque(p.image, 2, c), 0.3);
+        const int32_t x0 = (c % 2) * side, y0 = p.image.Height - (c / 2 + 1) * side;
+        int64_t opaque = 0, dark = 0, rows = 0;
+        int32_t top = side, bottom = -1;
+        for (int32_t y = 0; y < side; ++y) {
+            bool any = false;
+            for (int32_t x = 0; x < side; ++x) {
+                const uint8_t* px = &p.image.Pixels[(size_t(y0 + y) * size_t(p.image.Width) + size_t(x0 + x)) * 4];
+                if (px[3] < 128) continue;
+                any = true;
+                ++opaque;
+                if (0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2] < 100) ++dark;
+            }
+            if (any) top = std::min(top, y), bottom = std::max(bottom, y), ++rows;
+        }
+        // Nearly the whole height of the drawn square, in one piece.
+        EXPECT_GE(bottom - top + 1, side * 85 / 100);
+        EXPECT_EQ(rows, bottom - top + 1);
+        EXPECT_GE(double(dark) / double(opaque), 0.12);
+        // Clear of the cell's edges: nothing of a neighbour is drawn with it.
+        EXPECT_GT(top, 0);
+        EXPECT_LT(bottom, side - 1);
     }
 }
 
