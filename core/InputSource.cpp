@@ -34,6 +34,9 @@ bool InputSource::Take(const TInputEvent& e, std::array<bool, 8>& changed) {
         case TInputEvent::KeyUp:
             if (e.A >= 0 && e.A < 256) keys_[static_cast<std::size_t>(e.A)] = false;
             break;
+        case TInputEvent::Chord:
+            if (e.A >= 0 && e.A < ChordCount) chords_[static_cast<std::size_t>(e.A)] = true;
+            break;
     }
     return true;
 }

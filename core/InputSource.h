@@ -10,11 +10,16 @@
 #include <deque>
 #include <limits>
 
+// The adults' chords, Ctrl+Alt with a key: commands to the world, never a
+// child's letter.
+enum class TChord : int32_t { LockPanel, ClearField };
+constexpr int32_t ChordCount = 2;
+
 struct TInputEvent {
-    enum Kind : uint8_t { Motion, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp };
+    enum Kind : uint8_t { Motion, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Chord };
     int64_t Time;  // on the tick clock (TickClock's counter)
     Kind What;
-    int32_t A;  // motion dx, a button (0 left, 1 right, 2 middle, 3, 4), a wheel value, a key code
+    int32_t A;  // motion dx, a button (0 left, 1 right, 2 middle, 3, 4), a wheel value, a key code, a TChord
     int32_t B;  // motion dy, positive toward the user
 };
 
@@ -56,11 +61,14 @@ public:
     bool KeyWentDown(int code) const {
         return code >= 0 && code < 256 && ((keys_[code] && !prevKeys_[code]) || pressed_[code]);
     }
+    // The chord was struck in this tick.
+    bool ChordStruck(TChord chord) const { return chords_[static_cast<std::size_t>(chord)]; }
 
 protected:
     void BeginUpdate() {
         prevKeys_ = keys_;
         pressed_.fill(false);
+        chords_.fill(false);
         motionX_ = motionY_ = wheel_ = 0;
     }
     // Drops what is queued, and lets go of every key: the devices are not
@@ -80,6 +88,7 @@ private:
 
     std::deque<TInputEvent> queue_;
     int64_t closeAt_ = Always;
+    std::array<bool, ChordCount> chords_{};
     int32_t motionX_ = 0, motionY_ = 0, wheel_ = 0;
     std::array<int32_t, 8> down_{}, up_{};
 };
@@ -95,6 +104,7 @@ public:
         Queue({0, pressed ? TInputEvent::ButtonDown : TInputEvent::ButtonUp, b, 0});
     }
     void Key(int code, bool down) { Queue({0, down ? TInputEvent::KeyDown : TInputEvent::KeyUp, code, 0}); }
+    void Chord(TChord chord) { Queue({0, TInputEvent::Chord, static_cast<int32_t>(chord), 0}); }
 };
 
 // The program's input source; set by whoever hosts the world before InitGame.

@@ -16,6 +16,7 @@ int32_t EffectAmount[11] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 10
 float PaintColor[3] = {0.5f, 0.7f, 0.4f};
 float PaintColorDark[3] = {0.3f, 0.4f, 0.2f};
 int32_t CurrentTool = 0;
+bool PanelLocked = false;
 
 void SetWindowSize(int32_t width, int32_t height) {
     ClientWidth = width;
@@ -71,4 +72,5 @@ void ResetWorldScalars(int32_t windowWidth, int32_t windowHeight) {
     PaintColorDark[0] = 0.3f, PaintColorDark[1] = 0.4f, PaintColorDark[2] = 0.2f;
     TitleTimer = 1000;
     CurrentTool = 0;
+    PanelLocked = false;
 }

@@ -24,6 +24,10 @@ extern float PaintColor[3];
 extern float PaintColorDark[3];
 // The selected tool: a TItem whose item is selectable.
 extern int32_t CurrentTool;
+// The panel neither opens nor takes clicks: the top edge is playfield like
+// the rest. Written by ResetWorld and SetPanelLocked (the adults' chord, or
+// the platform at start-up).
+extern bool PanelLocked;
 
 // The window's drawable size in pixels (core/Host.h) and the world's size
 // that follows from it. A window with no width (minimised) has no playfield

@@ -17,7 +17,17 @@ void TitleCountdown() {
     if (TitleTimer > 0) --TitleTimer;
 }
 
+namespace {
+// The adults' chords act before the panel: once locked, it takes no click of
+// the same tick.
+void ApplyChords() {
+    if (Inp->ChordStruck(TChord::LockPanel)) SetPanelLocked(!PanelLocked);
+    if (Inp->ChordStruck(TChord::ClearField)) ClearField();
+}
+}  // namespace
+
 void ProcessAll() {
+    if (Inp) ApplyChords();
     UpdatePanel();
     ApplyToKinds(ApplyPanelActions());
     ProcessKinds();
@@ -39,6 +49,7 @@ void RenderAll() {
     RenderKinds();
     DrawPanel();
     DrawTitleScreen();
+    DrawLockSign();
     DrawCursor();
 }
 

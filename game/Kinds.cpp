@@ -65,19 +65,21 @@ void BurstAll(int32_t) {
 const std::array<TKind, KindCount> Kinds = {{
     {"particles", 0, 6, ProcessParticles, RenderParticles,
      [] { return ParticlesList.Count(); }, [] { return ObjectsOf(ParticlesList); }, [] { ParticlesList.Clear(); },
-     {-1, -1}, nullptr, nullptr,
+     {-1, -1}, nullptr, nullptr, nullptr,
      [](std::ostream& out) { Places(out, "particles", ParticlesList); },
      [] { return FinitePlaces(ParticlesList, "particle"); }},
 
     {"pestki", 6, 0, ProcessPestki, RenderPestki,
      [] { return PestkiList.Count(); }, [] { return ObjectsOf(PestkiList); }, [] { PestkiList.Clear(); },
-     {-1, -1}, nullptr, nullptr,
+     // Seeds have no burst: they simply go.
+     {-1, -1}, nullptr, nullptr, [] { PestkiList.Clear(); },
      [](std::ostream& out) { Places(out, "pestki", PestkiList); },
      [] { return FinitePlaces(PestkiList, "seed"); }},
 
     {"rybki", 8, 4, ProcessRybki, RenderRybki,
      [] { return RybkiList.Count(); }, [] { return ObjectsOf(RybkiList); }, [] { RybkiList.Clear(); },
      {ItemFish, -1}, BurstAll<TRybka, RybkiList>, [](int32_t) { TrimRybki(); },
+     [] { BurstAll<TRybka, RybkiList>(ItemFish); },
      [](std::ostream& out) { Places(out, "rybki", RybkiList); },
      []() -> std::string {
          if (std::string why = FinitePlaces(RybkiList, "fish"); !why.empty()) return why;
@@ -90,6 +92,7 @@ const std::array<TKind, KindCount> Kinds = {{
     {"robaki", 5, 2, ProcessRobaki, RenderRobaki,
      [] { return RobakiList.Count(); }, [] { return ObjectsOf(RobakiList); }, [] { RobakiList.Clear(); },
      {ItemWorms, -1}, BurstAll<TRobak, RobakiList>, [](int32_t) { TrimRobaki(); },
+     [] { BurstAll<TRobak, RobakiList>(ItemWorms); },
      [](std::ostream& out) {
          out << "robaki " << RobakiList.Count();
          for (const TRobak* w : RobakiList)
@@ -115,7 +118,7 @@ const std::array<TKind, KindCount> Kinds = {{
          ButtonsList.Clear();
          BoxCount[0] = BoxCount[1] = 0;
      },
-     {ItemShapeBoxes, ItemLeafBoxes}, SwitchOffButtons, TrimButtons,
+     {ItemShapeBoxes, ItemLeafBoxes}, SwitchOffButtons, TrimButtons, BurstAllButtons,
      [](std::ostream& out) {
          out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
          for (const TButtonBox* b : ButtonsList)
@@ -134,7 +137,7 @@ const std::array<TKind, KindCount> Kinds = {{
 
     {"znaki", 3, 7, ProcessZnaki, RenderZnaki,
      [] { return ZnakiList.Count(); }, [] { return ObjectsOf(ZnakiList); }, [] { ZnakiList.Clear(); },
-     {ItemLetters, -1}, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); },
+     {ItemLetters, -1}, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }, SwitchOffZnaki,
      // Letters: also their character, tilt and timers.
      [](std::ostream& out) {
          out << "znaki " << ZnakiList.Count();
@@ -157,6 +160,7 @@ const std::array<TKind, KindCount> Kinds = {{
     {"muchy", 4, 8, ProcessMuchy, RenderMuchy,
      [] { return MuchyList.Count(); }, [] { return ObjectsOf(MuchyList); }, [] { MuchyList.Clear(); },
      {ItemFlies, -1}, BurstAll<TMucha, MuchyList>, [](int32_t) { TrimMuchy(); },
+     [] { BurstAll<TMucha, MuchyList>(ItemFlies); },
      // Flies also carry their mode, target and speed limit.
      [](std::ostream& out) {
          out << "muchy " << MuchyList.Count();
@@ -176,6 +180,7 @@ const std::array<TKind, KindCount> Kinds = {{
      },
      [] { WazList.Clear(); },
      {ItemSnake, -1}, BurstAll<TWaz, WazList>, [](int32_t) { TrimWaz(); },
+     [] { BurstAll<TWaz, WazList>(ItemSnake); },
      [](std::ostream& out) {
          out << "waz " << WazList.Count();
          for (const TWaz* w : WazList) {
@@ -201,6 +206,7 @@ const std::array<TKind, KindCount> Kinds = {{
     {"kulki", 7, 3, [] { ProcessKulki(); }, RenderKulki,
      [] { return KulkiList.Count(); }, [] { return ObjectsOf(KulkiList); }, [] { KulkiList.Clear(); },
      {ItemBalls, -1}, BurstAll<TKulka, KulkiList>, [](int32_t) { TrimKulki(); },
+     [] { BurstAll<TKulka, KulkiList>(ItemBalls); },
      [](std::ostream& out) {
          Places(out, "kulki", KulkiList);
          out << "kulki turn";
@@ -239,6 +245,11 @@ void ApplyToKinds(const TPanelAction& action) {
             auto op = action.What == TPanelAction::SwitchOff ? k.SwitchOff : k.Trim;
             if (op) op(action.Item);
         }
+}
+
+void ClearField() {
+    for (const TKind& k : Kinds)
+        if (k.Clear) k.Clear();
 }
 
 void ResetWorld(int32_t windowWidth, int32_t windowHeight) {
@@ -281,7 +292,8 @@ std::string WorldDigest() {
     out << "panel " << p.IconHalfSize << ' ' << p.ItemHalfPitch << ' ' << p.ItemCount << ' ' << p.PanelHeight << ' '
         << p.RowHeight << ' ' << p.HoveredItem << ' ' << p.HoveredOption << ' ' << p.PanelLeftClick
         << p.PanelRightClick << PointerOverPanel << p.OptionRowShown << ' ' << p.PanelSlide << ' '
-        << p.PanelSlideTarget << ' ' << p.PanelHideDelay << ' ' << p.OpenItem << '\n';
+        << p.PanelSlideTarget << ' ' << p.PanelHideDelay << ' ' << p.OpenItem << ' ' << PanelLocked << ' '
+        << p.LockSign << '\n';
     flags("items", p.ItemOn.data(), p.ItemOn.size());
     for (size_t i = 0; i < p.OptionOn.size(); ++i) {
         const std::string name = "options " + std::to_string(i);

@@ -27,6 +27,10 @@ struct TKind {
     void (*SwitchOff)(int32_t item);
     // After the minus option has lowered the item's amount; null: nothing.
     void (*Trim)(int32_t item);
+    // The clean slate: every object ends as a switch-off ends it (boxes and
+    // letters burst, the rest go with their bursts). Null: the kind stays,
+    // as particles do, which fade by themselves.
+    void (*Clear)();
     // Every object's state, each double written exactly, on one line or two.
     void (*Digest)(std::ostream& out);
     // What must hold after every tick, whatever the child did: empty when it
@@ -44,6 +48,10 @@ void ProcessKinds();
 void RenderKinds();
 // Carries out the panel's switch-off or trim on the kinds of its item.
 void ApplyToKinds(const TPanelAction& action);
+
+// The clean slate: every kind's Clear. Switches, amounts, tool, colours and
+// the panel stay as they are.
+void ClearField();
 
 // Puts the whole world back in its start state: counters, switches, amounts,
 // colours, tool, panel, pointer and every effect list (emptied, silently).

@@ -214,6 +214,10 @@ void TrimButtons(int32_t item) {
         if (box->Kind == kind && ++seen > allowed) box->Burst();
 }
 
+void BurstAllButtons() {
+    for (TButtonBox* box : ButtonsList) box->Burst();
+}
+
 void SwitchOffButtons(int32_t item) {
     const int32_t kind = KindOfItem(item);
     for (TButtonBox* box : ButtonsList)

@@ -71,6 +71,9 @@ void RenderButtons();
 // Bursts the boxes of the item's kind beyond its allowed number, in list
 // order; item 2 or 7.
 void TrimButtons(int32_t item);
+// The clean slate: every box bursts, shrinks and goes, as under the right
+// button.
+void BurstAllButtons();
 // The panel's switch-off of item 2 or 7: bursts every box of the item's kind,
 // and clears ButtonsList once both box switches are off.
 void SwitchOffButtons(int32_t item);

@@ -46,6 +46,11 @@ const std::array<TColor, 7> PresetColors = {{
 
 void ResetPanelState() { PanelState = TPanelState{}; }
 
+void SetPanelLocked(bool locked) {
+    PanelLocked = locked;
+    PanelState.LockSign = LockSignTicks;
+}
+
 namespace {
 int32_t OptionCountOf(int32_t item) {
     return (item >= 0 && item <= 11) ? PanelItems[item].OptionCount : 0;
@@ -71,14 +76,16 @@ void UpdatePanel() {
     const double s = p.PanelSlide;
     const int32_t k = RoundInt(MouseX) / (2 * p.ItemHalfPitch);
 
-    if (wh - p.RowHeight + s <= MouseY && MouseY <= wh) {
+    // Locked, no row is hit, even at the top edge where the hidden panel's
+    // strip still shows.
+    if (!PanelLocked && wh - p.RowHeight + s <= MouseY && MouseY <= wh) {
         if (k >= 0 && k < p.ItemCount) {
             p.HoveredItem = k;
             if (RightPressed) p.PanelRightClick = true;
             if (LeftPressed) p.PanelLeftClick = true;
         }
     }
-    if (wh - 2 * p.RowHeight + s <= MouseY && MouseY < wh - p.RowHeight + s) {
+    if (!PanelLocked && wh - 2 * p.RowHeight + s <= MouseY && MouseY < wh - p.RowHeight + s) {
         if (k >= 0 && k < OptionCountOf(p.OpenItem)) {
             p.HoveredOption = k;
             if (RightPressed) p.PanelRightClick = true;
@@ -94,7 +101,8 @@ void UpdatePanel() {
     p.OptionRowShown = OptionCountOf(p.OpenItem) > 0;
     p.PanelHeight = p.OptionRowShown ? 80 : 50;
 
-    if (MouseY < wh - p.PanelHeight + s - 10) {
+    if (PanelLocked) p.PanelHideDelay = 0;  // it hides at once, and stays hidden
+    if (PanelLocked || MouseY < wh - p.PanelHeight + s - 10) {
         PointerOverPanel = false;
         if (p.PanelHideDelay > 0)
             --p.PanelHideDelay;
@@ -106,6 +114,8 @@ void UpdatePanel() {
         p.PanelHideDelay = 100;
         PointerOverPanel = true;
     }
+
+    if (p.LockSign > 0) --p.LockSign;
 
     // Opens quickly, closes slowly.
     p.PanelSlide = Approach(p.PanelSlide, p.PanelSlideTarget, p.PanelSlide > p.PanelSlideTarget ? 6 : 40);

@@ -23,6 +23,7 @@ struct TPanelState {
     int32_t OpenItem = 0;
     std::array<bool, 12> ItemOn{};
     std::array<std::array<bool, 10>, 12> OptionOn{};
+    int32_t LockSign = 0;  // ticks the lock's sign is still shown
 
     bool operator==(const TPanelState&) const = default;
 };
@@ -49,6 +50,10 @@ struct TColor {
 extern const std::array<TColor, 7> PresetColors;
 
 void ResetPanelState();
+// Locks or unlocks the panel (PanelLocked) and shows the lock's sign for a
+// moment, so that an adult sees the state it is now in.
+void SetPanelLocked(bool locked);
+constexpr int32_t LockSignTicks = 150;
 // Hit test, tool selection and the slide; first in every process tick.
 void UpdatePanel();
 // What the effects must do after the panel's actions of a tick: at most one

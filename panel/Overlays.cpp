@@ -1,6 +1,9 @@
 #include "panel/Overlays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
@@ -128,6 +131,46 @@ void DrawTitleScreen() {
         SetColor(line.R, line.G, line.B, a);
         DrawFontText(TitleTexts[i], 1, 400, line.Y, TitleHalfSize(line.HalfSize, TitleTexts[i].size()));
     }
+    SetBlending(false);
+}
+
+void DrawLockSign() {
+    const TPanelState& p = PanelState;
+    if (p.LockSign <= 0) return;
+    const double a = std::min(1.0, p.LockSign / 30.0);  // fades out over its last half second
+    SetBlending(true);
+    PushModel();
+    MoveBy(WorldWidth - 20, 20);
+    // A pale disc behind it, so that it shows on any background.
+    SetColor(1, 1, 1, 0.6 * a);
+    DrawShape(ShapeDisk, 0, -1, 14, 14);
+    SetColor(0.2, 0.2, 0.25, 0.9 * a);
+    // The shackle, a half ring on two legs; open, it is lifted out of the body
+    // on its left leg alone.
+    const double lift = PanelLocked ? 0 : 4;
+    BeginPrimitive(Primitive::QuadStrip, -1);
+    for (int i = 0; i <= 12; ++i) {
+        const double t = std::numbers::pi * i / 12;
+        Vertex(5.5 * std::cos(t), 3 + lift + 5.5 * std::sin(t));
+        Vertex(3.5 * std::cos(t), 3 + lift + 3.5 * std::sin(t));
+    }
+    EndPrimitive();
+    PushModel();
+    MoveBy(-4.5, 2.5 + lift / 2);
+    DrawShape(ShapeRectangle, 0, -1, 1, 0.5 + lift / 2);
+    PopModel();
+    if (PanelLocked) {
+        PushModel();
+        MoveBy(4.5, 2.5);
+        DrawShape(ShapeRectangle, 0, -1, 1, 0.5);
+        PopModel();
+    }
+    // The body and its keyhole.
+    MoveBy(0, -3);
+    DrawShape(ShapeRectangle, 0, -1, 7, 5);
+    SetColor(1, 1, 1, 0.8 * a);
+    DrawShape(ShapeDisk, 0, -1, 1.4, 1.4);
+    PopModel();
     SetBlending(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The three overlays drawn over every effect: the panel, the title screen and
-// the program's own cursor. They only read the world.
+// The overlays drawn over every effect: the panel, the title screen, the
+// lock's sign and the program's own cursor. They only read the world.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,4 +28,7 @@ double TitleHalfSize(double halfSize, size_t length);
 
 void DrawPanel();
 void DrawTitleScreen();
+// A small padlock in a corner for a moment after the panel is locked or
+// unlocked, shut or open: for the adult, no text to read.
+void DrawLockSign();
 void DrawCursor();

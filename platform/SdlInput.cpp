@@ -1,7 +1,18 @@
 #include "platform/SdlInput.h"
 
+#include <optional>
+
 namespace {
 int ButtonIndex(Uint8 sdlButton);
+
+// Ctrl+Alt+P locks the panel, Ctrl+Alt+C clears the field; by the key's
+// place, as Ctrl+Alt+M is.
+std::optional<TChord> ChordOf(const SDL_KeyboardEvent& key) {
+    if (!(key.keysym.mod & KMOD_CTRL) || !(key.keysym.mod & KMOD_ALT)) return std::nullopt;
+    if (key.keysym.scancode == SDL_SCANCODE_P) return TChord::LockPanel;
+    if (key.keysym.scancode == SDL_SCANCODE_C) return TChord::ClearField;
+    return std::nullopt;
+}
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
@@ -32,6 +43,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
+            // The chord's key pops no letter, now or when it is let go.
+            if (const auto chord = ChordOf(event.key)) {
+                if (event.key.repeat == 0) unstamped_.push_back({0, TInputEvent::Chord, int32_t(*chord), 0});
+                HideUntilReleased(event.key.keysym.scancode);
+                break;
+            }
             // A held key repeats; only its first event is a press.
             if (event.key.repeat == 0) TakeKey(event.key, true);
             break;

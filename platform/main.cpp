@@ -20,6 +20,7 @@
 #include "core/TickSource.h"
 #include "core/World.h"
 #include "game/Unit1.h"
+#include "panel/ControlPanel.h"
 #include "text/Translation.h"
 
 namespace {
@@ -268,6 +269,7 @@ int main(int argc, char** argv) {
     };
 
     if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
+    if (PanelLockedAtStart(std::getenv("MIGOTEK_PANEL_LOCKED"))) SetPanelLocked(true);
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);
     loop.InFront = InFront(seat);

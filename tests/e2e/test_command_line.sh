@@ -25,7 +25,7 @@ for arg in --help -h; do
   [ "$WINDOWS" = 0 ] || fail "$arg opened $WINDOWS windows"
   [ ! -s "$E2E_OUT/help.err" ] || fail "$arg wrote to standard error: $(cat "$E2E_OUT/help.err")"
   head -n1 "$E2E_OUT/help.out" | grep -q '^Usage: migotek' || fail "$arg printed no usage"
-  for needed in Alt+F4 Ctrl+Alt+M MIGOTEK_SOUND=0; do
+  for needed in Alt+F4 Ctrl+Alt+M Ctrl+Alt+P Ctrl+Alt+C MIGOTEK_SOUND=0 MIGOTEK_PANEL_LOCKED=1; do
     grep -qF "$needed" "$E2E_OUT/help.out" || fail "the help does not mention $needed"
   done
 done

@@ -80,7 +80,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: migotek", 0), 0u) << help.out;
-    for (const char* needed : {"Alt+F4", "Ctrl+Alt+M", "MIGOTEK_SOUND=0", "--version"})
+    for (const char* needed :
+         {"Alt+F4", "Ctrl+Alt+M", "Ctrl+Alt+P", "Ctrl+Alt+C", "MIGOTEK_SOUND=0", "MIGOTEK_PANEL_LOCKED=1", "--version"})
         EXPECT_NE(help.out.find(needed), std::string::npos) << needed;
 
     const Answer version = AnswerTo({"--version"});
@@ -102,6 +103,14 @@ TEST(CommandLine, NoArgumentsPlays) {
     EXPECT_EQ(play.code, -1);
     EXPECT_EQ(play.out, "");
     EXPECT_EQ(play.err, "");
+}
+
+TEST(CommandLine, PanelLockedAtStartByAnyValueButEmptyAndZero) {
+    const struct {
+        const char* value;
+        bool locked;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}, {"00", true}};
+    for (const auto& c : cases) EXPECT_EQ(PanelLockedAtStart(c.value), c.locked) << (c.value ? c.value : "unset");
 }
 
 TEST(PictureAdvice, NamesTheFoldersSearchedUpToTheOneTaken) {

@@ -32,6 +32,8 @@ const char* const ReplayScriptHelp =
     "  key down CODE\n"
     "  key up CODE         a key, by its PC set-1 scan code (decimal or 0x..:\n"
     "                      0x1E is A, 0x02 is 1), is held from its down to its up\n"
+    "  chord lock|clear    an adult's chord: Ctrl+Alt+P locks or unlocks the\n"
+    "                      panel, Ctrl+Alt+C clears the field\n"
     "  run N               runs N ticks\n"
     "  shot NAME           renders the frame after the current tick and writes\n"
     "                      it to DIR/NAME.png\n"
@@ -110,6 +112,10 @@ bool ParseReplayScript(std::istream& in, std::vector<ReplayCommand>& commands, s
                 c.a > 255)
                 return fail("key wants down or up and a scan code 1..255");
             c.kind = words[1] == "down" ? ReplayCommand::KeyDown : ReplayCommand::KeyUp;
+        } else if (verb == "chord") {
+            c.kind = ReplayCommand::Chord;
+            if (args != 1 || (words[1] != "lock" && words[1] != "clear")) return fail("chord wants lock or clear");
+            c.a = int32_t(words[1] == "lock" ? TChord::LockPanel : TChord::ClearField);
         } else if (verb == "shot") {
             c.kind = ReplayCommand::Shot;
             if (args != 1 || words[1].find('/') != std::string::npos)
@@ -196,6 +202,10 @@ bool Replay::Run(const std::vector<ReplayCommand>& commands, const ShotSink& sho
             case ReplayCommand::KeyDown:
             case ReplayCommand::KeyUp:
                 input_.Key(c.a, c.kind == ReplayCommand::KeyDown);
+                tickOpen_ = true;
+                break;
+            case ReplayCommand::Chord:
+                input_.Chord(static_cast<TChord>(c.a));
                 tickOpen_ = true;
                 break;
             case ReplayCommand::Shot:

@@ -15,9 +15,9 @@
 extern const char* const ReplayScriptHelp;
 
 struct ReplayCommand {
-    enum Kind { Tick, Run, Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Shot, Digest };
+    enum Kind { Tick, Run, Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Chord, Shot, Digest };
     Kind kind = Tick;
-    int32_t a = 0, b = 0;  // tick number / tick count / motion / button / notches / scan code
+    int32_t a = 0, b = 0;  // tick number / tick count / motion / button / notches / scan code / chord
     std::string name;      // of a shot
     int32_t line = 0;
 };
