@@ -195,14 +195,14 @@ void DrainEvents(TLoop& loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int code = AnswerCommandLine(ParseCommandLine(argc, argv), stdout, stderr); code >= 0) return code;
-    TakeSignals();
-    MessageBoxHook = ShowBox;
     char* base = SDL_GetBasePath();
     const std::string exeDir = base ? base : "";
     SDL_free(base);
-    // Every text from here on is in the user's language.
+    // Every text from here on is in the user's language, the help too.
     if (!exeDir.empty()) StartTranslations(CatalogueFolder(exeDir));
+    if (const int code = AnswerCommandLine(ParseCommandLine(argc, argv), stdout, stderr); code >= 0) return code;
+    TakeSignals();
+    MessageBoxHook = ShowBox;
     // A child double-clicking the launcher again brings nothing new up.
     if (AnotherCopyRuns(DisplayName())) return 0;
     // The pictures are found in dane/ beside the program, or where it is installed.

@@ -38,15 +38,14 @@ int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
     switch (line.action) {
         case CommandAction::Play: return -1;
         case CommandAction::Help:
-            std::fputs(texts::Usage, out);
+            std::fputs(Tr(texts::Usage), out);
             return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
         case CommandAction::Version:
-            std::fprintf(out, texts::Version, MIGOTEK_VERSION);
+            std::fprintf(out, "migotek %s\n", MIGOTEK_VERSION);
             return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
         case CommandAction::Refuse:
-            std::fprintf(err, texts::BadArgument, line.refused.c_str());
-            std::fputs("\n", err);
-            std::fputs(texts::Usage, err);
+            std::fprintf(err, "migotek: %s\n\n", Fill(Tr(texts::BadArgument), {line.refused}).c_str());
+            std::fputs(Tr(texts::Usage), err);
             return 2;
     }
     return 2;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/posix/UserTexts.h"
@@ -39,20 +38,9 @@ std::vector<std::string> PictureFoldersSearched(const std::string& exeDir) {
     return searched;
 }
 
-namespace {
-std::string Fill(const char* format, const std::string& value) {
-    const int size = std::snprintf(nullptr, 0, format, value.c_str());
-    if (size < 0) return format;
-    std::string out(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, value.c_str());
-    out.pop_back();
-    return out;
-}
-}
-
 std::string PictureAdvice(const std::string& picturePath, const std::vector<std::string>& folders) {
     const std::string file = std::filesystem::path(picturePath).lexically_normal().string();
-    std::string advice = Fill(texts::PictureNamed, file) + "\n" + texts::FoldersSearched + "\n";
+    std::string advice = Fill(Tr(texts::PictureNamed), {file}) + "\n" + Tr(texts::FoldersSearched) + "\n";
     for (const std::string& folder : folders) advice += "  " + folder + "\n";
-    return advice + texts::Reinstall;
+    return advice + Tr(texts::Reinstall);
 }

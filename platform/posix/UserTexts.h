@@ -1,17 +1,19 @@
-// Every text the platform shows a person, in one place: the command line's
-// help, the version line, and the advice added to a message about a picture.
-// Each is one whole text, with printf's %s where a name goes in.
+// The texts of the command line and of a message about a picture, in one
+// place; each is looked up in the user's language where it is shown (Tr),
+// with "%s" where a name goes in (Fill).
 #pragma once
+
+#include "text/Translation.h"
 
 namespace texts {
 
-inline constexpr const char* Usage =
+inline constexpr TMessage Usage = MessageIn("command line",
     "Usage: migotek [--help | --version]\n"
     "\n"
     "Migotek is a full-screen toy for children of two to four who are learning\n"
     "to use a mouse. Started without arguments it fills the screen: the left\n"
     "button paints, the right button pops, the wheel throws flakes, and an adult\n"
-    "picks tools on the panel at the top edge. The texts on screen are Polish.\n"
+    "picks tools on the panel at the top edge.\n"
     "\n"
     "Keys for adults:\n"
     "  Alt+F4      end the toy\n"
@@ -27,17 +29,15 @@ inline constexpr const char* Usage =
     "\n"
     "Options:\n"
     "  -h, --help   show this help and exit\n"
-    "  --version    show the version and exit\n";
+    "  --version    show the version and exit\n");
 
-// %s: the version.
-inline constexpr const char* Version = "migotek %s\n";
+// The argument as given goes in.
+inline constexpr TMessage BadArgument = MessageIn("command line", "unknown argument '%s'");
 
-// %s: the argument as given.
-inline constexpr const char* BadArgument = "migotek: unknown argument '%s'\n";
-
-// Added below a message about a picture. %s: the file's full path.
-inline constexpr const char* PictureNamed = "The picture %s could not be read.";
-inline constexpr const char* FoldersSearched = "Folders searched for the pictures:";
-inline constexpr const char* Reinstall = "Reinstalling the migotek package puts the pictures back.";
+// Added below a message about a picture; its full path goes in.
+inline constexpr TMessage PictureNamed = MessageIn("picture message", "The picture %s could not be read.");
+inline constexpr TMessage FoldersSearched = MessageIn("picture message", "Folders searched for the pictures:");
+inline constexpr TMessage Reinstall =
+    MessageIn("picture message", "Reinstalling the migotek package puts the pictures back.");
 
 }  // namespace texts
