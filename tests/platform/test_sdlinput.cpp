@@ -23,6 +23,51 @@ SDL_Event Button(Uint8 button, bool down) {
     return e;
 }
 
+SDL_Event Key(SDL_Scancode code, bool down, Uint16 mod, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(SdlInput, TheAdultsChordsStrikeOnceAndPopNoLetter) {
+    const struct {
+        SDL_Scancode key;
+        TChord chord;
+        int letter;  // the key's code as a child's letter
+    } cases[] = {{SDL_SCANCODE_P, TChord::LockPanel, 0x19}, {SDL_SCANCODE_C, TChord::ClearField, 0x2E}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        SdlInput in;
+        in.Stamp(0);
+        in.HandleEvent(Key(c.key, true, KMOD_LCTRL | KMOD_LALT));
+        in.Stamp(10);
+        in.Update();
+        EXPECT_TRUE(in.ChordStruck(c.chord));
+        EXPECT_FALSE(in.KeyWentDown(c.letter));
+        // Held down and repeating, then let go: no second strike, no letter.
+        in.HandleEvent(Key(c.key, true, KMOD_LCTRL | KMOD_LALT, true));
+        in.HandleEvent(Key(c.key, false, KMOD_LCTRL | KMOD_LALT));
+        in.Stamp(20);
+        in.Update();
+        EXPECT_FALSE(in.ChordStruck(c.chord));
+        EXPECT_FALSE(in.KeyWentDown(c.letter));
+        // Without both Ctrl and Alt the key is the child's letter.
+        for (Uint16 mod : {Uint16(0), Uint16(KMOD_LCTRL), Uint16(KMOD_LALT)}) {
+            in.HandleEvent(Key(c.key, true, mod));
+            in.Stamp(30);
+            in.Update();
+            EXPECT_TRUE(in.KeyWentDown(c.letter)) << "mod " << mod;
+            EXPECT_FALSE(in.ChordStruck(c.chord)) << "mod " << mod;
+            in.HandleEvent(Key(c.key, false, mod));
+            in.Stamp(40);
+            in.Update();
+        }
+    }
+}
+
 TEST(SdlInput, EventsReadTogetherAreSpreadOverTheTimeSinceTheLastRead) {
     SdlInput in;
     in.Stamp(1000);
