@@ -81,17 +81,6 @@ TEST_F(ChordRoadTest, TheCleanSlateEmptiesAPaintedFieldAndTheToolPaintsOn) {
     EXPECT_GT(KulkiList.Count(), 3);
 }
 
-std::vector<std::string> Digests(uint64_t seed, const std::string& text) {
-    std::istringstream in(text);
-    std::vector<ReplayCommand> commands;
-    std::string error;
-    EXPECT_TRUE(ParseReplayScript(in, commands, error)) << error;
-    std::vector<std::string> digests;
-    Replay replay(seed, 800, 450);
-    EXPECT_TRUE(replay.Run(commands, nullptr, [&](const std::string& d) { digests.push_back(d); }, error)) << error;
-    return digests;
-}
-
 using ChordDeterminismTest = GlTest;
 
 TEST_F(ChordDeterminismTest, ChordsGiveTheSameWorldForTheSameSeedAndInput) {

@@ -14,6 +14,7 @@
 #include "core/World.h"
 #include "sound/Mixer.h"
 #include "tests/support/GlFixture.h"
+#include "tests/support/ReplayFixture.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -105,19 +106,6 @@ std::string Road() {
 int ListCount(const std::string& digest, const std::string& list) {
     const size_t at = digest.find("\n" + list + " ");
     return at == std::string::npos ? -1 : std::stoi(digest.substr(at + list.size() + 2));
-}
-
-std::vector<std::string> Digests(uint64_t seed, const std::string& text) {
-    std::istringstream in(text);
-    std::vector<ReplayCommand> commands;
-    std::string error;
-    EXPECT_TRUE(ParseReplayScript(in, commands, error)) << error;
-    std::vector<std::string> digests;
-    Replay replay(seed, 800, 450);
-    EXPECT_TRUE(replay.Run(commands, nullptr, [&](const std::string& d) { digests.push_back(d); },
-                           error))
-        << error;
-    return digests;
 }
 
 using DeterminismTest = GlTest;

@@ -51,3 +51,16 @@ int ReplayTest::Changed(const std::string& a, const std::string& b, int32_t x0, 
                         int32_t y1) const {
     return ChangedPixels(shots_.at(a), shots_.at(b), W, H, x0, x1, y0, y1);
 }
+
+std::vector<std::string> Digests(uint64_t seed, const std::string& text) {
+    std::istringstream in(text);
+    std::vector<ReplayCommand> commands;
+    std::string error;
+    EXPECT_TRUE(ParseReplayScript(in, commands, error)) << error;
+    std::vector<std::string> digests;
+    Replay replay(seed, 800, 450);
+    EXPECT_TRUE(replay.Run(commands, nullptr, [&](const std::string& d) { digests.push_back(d); },
+                           error))
+        << error;
+    return digests;
+}

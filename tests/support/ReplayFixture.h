@@ -12,6 +12,10 @@
 #include "tests/support/GlFixture.h"
 #include "tools/replay/Replay.h"
 
+// The digests a script asks for, run from its start with the seed in an
+// 800 x 450 window; a script that does not parse or run fails the test.
+std::vector<std::string> Digests(uint64_t seed, const std::string& text);
+
 class ReplayTest : public GlTest {
 protected:
     static constexpr int32_t W = 800, H = 450;
