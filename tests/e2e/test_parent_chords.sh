@@ -73,14 +73,15 @@ key alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
 
-# Started locked: the padlock shows, and the pointer at the top edge never
-# brings the panel down.
+# Started locked: the pointer at the top edge all through the title never
+# brings the panel down; the chord unlocks it.
 MIGOTEK_PANEL_LOCKED=1 start_app
 move_by 0 -300
 move_by 200 0
-wait_until 30 "the lock's sign at start" sign_shown
-wait_until 30 "the lock's sign gone" sign_gone
+wait_title_gone
 panel_shut || fail "the panel opened though started locked"
+chord p
+wait_until 30 "the panel shown once unlocked" panel_open
 key alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
