@@ -30,6 +30,7 @@
 #include "core/World.h"
 #include "game/Kinds.h"
 #include "tools/offscreen/OffscreenGl.h"
+#include "bench/FillCount.h"
 
 namespace {
 
@@ -461,6 +462,17 @@ void BM_ProcessKulki_AllPairs(benchmark::State& state) {
     ReportLoad(state);
 }
 
+// Millions of pixels the world's next frame fills, of each sort and in all,
+// and the least time filling them takes.
+void ReportFill(benchmark::State& state) {
+    const FillCount fill = CountFill(RenderFrame);
+    static const char* const Names[FillSortCount] = {"Mpx_opaque", "Mpx_opaque_tex", "Mpx_blend",
+                                                     "Mpx_blend_bilinear", "Mpx_blend_trilinear"};
+    for (size_t s = 0; s < fill.Pixels.size(); ++s) state.counters[Names[s]] = double(fill.Pixels[s]) / 1e6;
+    state.counters["Mpx"] = double(fill.Total()) / 1e6;
+    state.counters["floor_ms"] = FillFloorMs(fill);
+}
+
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
@@ -469,6 +481,7 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
         glFinish();
     }
     ReportLoad(state);
+    ReportFill(state);
 }
 
 // The same frame with every pixel but one scissored away: what is left is
