@@ -350,6 +350,11 @@ void SetBlending(bool on) {
     State.Blend = on;
 }
 
+bool DrawingBlended() {
+    if (!BatchedDrawing) return glIsEnabled(GL_BLEND) == GL_TRUE;
+    return State.Blend;
+}
+
 void BeginPrimitive(Primitive kind, int32_t slot) {
     if (!BatchedDrawing) {
         if (slot >= 0) BindTextureSlot(slot);

@@ -30,6 +30,7 @@ void ScaleBy(double sx, double sy);
 void SetColor(double r, double g, double b, double a);
 // Blending (source alpha, one minus source alpha) on or off.
 void SetBlending(bool on);
+bool DrawingBlended();
 
 enum class Primitive { Quads, Polygon, QuadStrip, TriangleFan };
 // One primitive textured from the slot, or untextured for -1. Like glBegin,

@@ -1,8 +1,38 @@
 #include "graphics/SpriteCells.h"
 
+#include <array>
+#include <vector>
+
 #include "graphics/Batch.h"
+#include "graphics/CellShapes.h"
 #include "graphics/UnitTex.h"
 #include "text/FontCharset.h"
+
+bool TightSprites = true;
+
+namespace {
+// Sprite sheets are cut into 8 x 8 cells.
+constexpr int32_t SheetGrid = 8;
+
+// Written as the pictures load, read while drawing: per slot, the outline of
+// each cell for bilinear filtering of the base level. Empty for a slot drawn
+// with mipmaps or without alpha: its sprites fill their whole cells.
+std::array<std::vector<CellOutline>, SlotCount> Outlines;
+}  // namespace
+
+void OutlineCells(int32_t slot, const TgaImage& image, bool mipmapped) {
+    std::vector<CellOutline>& outlines = Outlines[size_t(slot)];
+    outlines.clear();
+    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
+    // Mipmaps of a sprite sheet reach across the cells; sides that are not
+    // powers of two are scaled before they are mipmapped.
+    if (mipmapped || image.BitsPerPixel != 32 || !powerOfTwo(image.Width) || !powerOfTwo(image.Height) ||
+        image.Width < SheetGrid || image.Height < SheetGrid)
+        return;
+    const AlphaPyramid alpha(image.Pixels.data() + 3, 4, image.Width, image.Height);
+    for (int32_t cell = 0; cell < SheetGrid * SheetGrid; ++cell)
+        outlines.push_back(OutlineCell(alpha, SheetGrid, cell, 0).front());
+}
 
 void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, double y, double halfSize) {
     const int32_t n = gridSize;
@@ -12,6 +42,25 @@ void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, doub
     const double s1 = s0 + 1.0 / n;
     const double t1 = t0 + 1.0 / n;
     const double h = halfSize;
+    if (TightSprites && BatchedDrawing && DrawingBlended() && n == SheetGrid && cell >= 0 && slot >= 0 &&
+        !Outlines[size_t(slot)].empty()) {
+        // Blended, whatever lies outside the outline adds nothing.
+        const CellOutline& outline = Outlines[size_t(slot)][size_t(cell % (n * n))];
+        if (outline.empty()) return;
+        BeginPrimitive(Primitive::Polygon, slot);
+        // Corners on the cell's sides are placed as the whole cell places
+        // its own, so that the rasteriser cuts those sides alike.
+        auto along = [](float f, double lo, double hi) { return f == 0 ? lo : f == 1 ? hi : lo + (hi - lo) * double(f); };
+        for (const CellCorner& p : outline) {
+            TexCoord(along(p.U, s0, s1), along(p.V, t0, t1));
+            Vertex(along(p.U, x - h, x + h), along(p.V, y - h, y + h));
+        }
+        EndPrimitive();
+        // Shapes drawn without coordinates of their own take the last one
+        // set, as the whole cell leaves it.
+        TexCoord(s0, t1);
+        return;
+    }
     BeginPrimitive(Primitive::Quads, slot);
     TexCoord(s0, t0);
     Vertex(x - h, y - h);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/Host.h"
+#include "graphics/SpriteCells.h"
 #include "text/Translation.h"
 
 GLuint TextureSlots[SlotCount] = {};
@@ -234,6 +235,7 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
                           GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
         ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
+    OutlineCells(slot, image, filterMode == 0);
     return true;
 }
 

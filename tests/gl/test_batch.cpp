@@ -12,6 +12,7 @@
 #include "creatures/UnitWaz.h"
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
+#include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "objects/UnitButtons.h"
 #include "objects/UnitKulki.h"
@@ -21,6 +22,7 @@
 #include "panel/ControlPanel.h"
 #include "game/FrameLoop.h"
 #include "core/Host.h"
+#include "core/Items.h"
 #include "core/Pointer.h"
 #include "core/Random.h"
 #include "core/World.h"
@@ -33,16 +35,19 @@ class BatchTest : public GlTest {
 protected:
     void TearDown() override {
         BatchedDrawing = true;
+        TightSprites = true;
         GlTest::TearDown();
     }
 
     // The world's frame through one path. Drawn twice: the second frame
     // starts from the state the first left, as every frame of a run does.
-    static std::vector<uint8_t> Frame(bool batched) {
+    static std::vector<uint8_t> Frame(bool batched, bool tight = true) {
         BatchedDrawing = batched;
+        TightSprites = tight;
         RenderFrame();
         RenderFrame();
         BatchedDrawing = true;
+        TightSprites = true;
         return Gl->ReadPixels();
     }
 };
@@ -63,6 +68,19 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
         d.Beyond2 += most > 2;
     }
     return d;
+}
+
+// Pixels more than 2 levels off the reference in `now` that were not in `before`.
+int NewBeyond2(const std::vector<uint8_t>& reference, const std::vector<uint8_t>& before,
+               const std::vector<uint8_t>& now) {
+    auto off = [&](const std::vector<uint8_t>& p, size_t i) {
+        int most = 0;
+        for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int(p[i + c]) - int(reference[i + c])));
+        return most;
+    };
+    int n = 0;
+    for (size_t i = 0; i < reference.size(); i += 4) n += off(now, i) > 2 && off(before, i) <= 2;
+    return n;
 }
 
 // Shapes of every kind, each plain and textured from a leaf; the textured
@@ -152,6 +170,19 @@ TEST_F(BatchTest, BatchedFramesMatchTheImmediateOnes) {
              OpenPanel(1);
              Highlight();
          }},
+        {"big letters and balls turned, growing and shrinking; rain and snow", 6,
+         [] {
+             EffectOn[SwitchRain] = EffectOn[SwitchSnow] = true;
+             for (int i = 0; i < 30; ++i) {
+                 TZnak* z = TZnak::CreateRandom();
+                 z->Size = 40 + Random() * 120;
+                 z->BurstTimer = i % 3 == 0 ? 1 + Random(20) : 0;
+                 TKulka::Create(Random() * WorldWidth, Random() * WorldHeight, Random() - 0.5, Random() - 0.5);
+             }
+             Ticks(20);
+             TitleTimer = 0;
+             Highlight();
+         }},
         {"a crowd pressing on every edge", 5,
          [] {
              BusyWorld();
@@ -176,6 +207,7 @@ TEST_F(BatchTest, BatchedFramesMatchTheImmediateOnes) {
         c.build();
         const std::vector<uint8_t> reference = Frame(false);
         const std::vector<uint8_t> batched = Frame(true);
+        const std::vector<uint8_t> wholeCells = Frame(true, false);
         // The frame shows something besides the background.
         EXPECT_GT(size_t(Compare(empty, reference).Beyond2), pixels / 20);
         // Vertices placed by the CPU's arithmetic instead of the driver's
@@ -185,6 +217,10 @@ TEST_F(BatchTest, BatchedFramesMatchTheImmediateOnes) {
         const Difference d = Compare(reference, batched);
         EXPECT_LE(size_t(d.Any), pixels / 1000);
         EXPECT_LE(size_t(d.Beyond2), pixels / 10000) << "largest difference " << d.Largest;
+        // Sprites filling only what their cells can show move no pixel more
+        // than 2 levels away from the reference that filling whole cells
+        // kept within them.
+        EXPECT_EQ(NewBeyond2(reference, wholeCells, batched), 0);
     }
 }
 
