@@ -15,14 +15,18 @@ namespace {
 constexpr int32_t SheetGrid = 8;
 
 // Written as the pictures load, read while drawing: per slot, the outline of
-// each cell for bilinear filtering of the base level. Empty for a slot drawn
-// with mipmaps or without alpha: its sprites fill their whole cells.
+// each cell for bilinear filtering of the base level, and the texture they
+// were made from. Empty for a slot drawn with mipmaps or without alpha: its
+// sprites fill their whole cells, as do those of any other texture put into
+// the slot.
 std::array<std::vector<CellOutline>, SlotCount> Outlines;
+std::array<GLuint, SlotCount> OutlinedTexture{};
 }  // namespace
 
 void OutlineCells(int32_t slot, const TgaImage& image, bool mipmapped) {
     std::vector<CellOutline>& outlines = Outlines[size_t(slot)];
     outlines.clear();
+    OutlinedTexture[size_t(slot)] = TextureSlots[slot];
     const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
     // Mipmaps of a sprite sheet reach across the cells; sides that are not
     // powers of two are scaled before they are mipmapped.
@@ -43,7 +47,7 @@ void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, doub
     const double t1 = t0 + 1.0 / n;
     const double h = halfSize;
     if (TightSprites && BatchedDrawing && DrawingBlended() && n == SheetGrid && cell >= 0 && slot >= 0 &&
-        !Outlines[size_t(slot)].empty()) {
+        !Outlines[size_t(slot)].empty() && OutlinedTexture[size_t(slot)] == TextureSlots[slot]) {
         // Blended, whatever lies outside the outline adds nothing.
         const CellOutline& outline = Outlines[size_t(slot)][size_t(cell % (n * n))];
         if (outline.empty()) return;
