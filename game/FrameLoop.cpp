@@ -1,6 +1,9 @@
 #include "game/FrameLoop.h"
 
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "core/Host.h"
@@ -8,7 +11,9 @@
 #include "core/Pointer.h"
 #include "core/Sounds.h"
 #include "core/World.h"
+#include "game/FieldScale.h"
 #include "game/Kinds.h"
+#include "graphics/ScaledField.h"
 #include "graphics/Scene.h"
 #include "panel/ControlPanel.h"
 #include "panel/Overlays.h"
@@ -34,13 +39,54 @@ void ProcessAll() {
     TitleCountdown();
 }
 
+namespace {
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The window's frames: renderer state, never world state.
+TFieldScaler Scaler;
+const bool ScalingAllowed = std::getenv("MIGOTEK_FULL_RESOLUTION") == nullptr;
+
+// With MIGOTEK_FRAME_STATS set, a line on standard error each second: the
+// frames drawn, the ticks run and the playfield's scale, for whoever
+// measures the program in a real window.
+struct TFrameStats {
+    const bool On = std::getenv("MIGOTEK_FRAME_STATS") != nullptr;
+    double SecondStart = -1;
+    int Frames = 0, Ticks = 0;
+
+    void Count(bool frame) {
+        if (!On) return;
+        const double now = Seconds();
+        if (SecondStart < 0) SecondStart = now;
+        if (now - SecondStart >= 1.0) {
+            std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f\n", Frames, Ticks, Scaler.Scale());
+            SecondStart = now;
+            Frames = Ticks = 0;
+        }
+        (frame ? Frames : Ticks) += 1;
+    }
+} Stats;
+bool ShownOne = false;
+}  // namespace
+
+void NoteShown(const char* what) {
+    if (!Stats.On) return;
+    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "migotek: %s shown at %.3f\n", what, wall);
+}
+
 void ProcessTick() {
+    const double start = Seconds();
+    Stats.Count(false);
     Inp->Update();
     ++FrameCount;
     ProcessAll();
     PointerStep();
     TitleCountdown();
     SoundsEndTick();
+    Scaler.Tick(Seconds() - start);
 }
 
 void RenderAll() {
@@ -53,9 +99,21 @@ void RenderAll() {
     DrawCursor();
 }
 
+void DrawFrame(double fieldScale) {
+    // The background covers every pixel of the field, scaled or not.
+    BeginCoveredFrame();
+    SetupScene();
+    const bool scaled = BeginScaledField(fieldScale);
+    DrawBackground();
+    RenderKinds();
+    if (scaled) EndScaledField();
+    DrawPanel();
+    DrawTitleScreen();
+    DrawCursor();
+}
+
 void RenderFrame() {
-    BeginFrame();
-    RenderAll();
+    DrawFrame(1);
     EndFrame();
 }
 
@@ -97,13 +155,41 @@ TStillPicture StillPicture() {
 std::optional<TStillPicture> DrawnStill;
 }  // namespace
 
+namespace {
+// Draws and shows the window's frame, telling the scaler what it cost.
+void ShowWindowFrame() {
+    Stats.Count(true);
+    if (!ScalingAllowed) {
+        RenderFrame();
+        if (!ShownOne) {
+            ShownOne = true;
+            NoteShown(TitleTimer > 0 ? "title" : "first frame");
+        }
+        return;
+    }
+    const double start = Seconds();
+    DrawFrame(Scaler.Scale());
+    FinishDrawing();
+    Scaler.Frame(start, Seconds() - start);
+    EndFrame();
+    if (!ShownOne) {
+        ShownOne = true;
+        NoteShown(TitleTimer > 0 ? "title" : "first frame");
+    }
+}
+}  // namespace
+
 void RenderChangedFrame() {
     if (WorldIsEmpty()) {
-        if (DrawnStill == StillPicture()) return;
-        RenderFrame();
+        if (DrawnStill == StillPicture()) {
+            // Kept pace: nothing to draw.
+            Scaler.Frame(Seconds(), 0);
+            return;
+        }
+        ShowWindowFrame();
         DrawnStill = StillPicture();
     } else {
-        RenderFrame();
+        ShowWindowFrame();
         DrawnStill.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Host.h"
 #include "core/InputSource.h"
 #include "core/Random.h"
+#include "game/FrameLoop.h"
 #include "game/Kinds.h"
 #include "graphics/Scene.h"
 #include "graphics/UnitTex.h"
@@ -25,6 +26,7 @@ void ShowEmptyPlayfield() {
     SetupScene();
     DrawBackground();
     EndFrame();
+    NoteShown("playfield");
 }
 }  // namespace
 

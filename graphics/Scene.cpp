@@ -55,6 +55,21 @@ void BeginFrame() {
     glLoadIdentity();
 }
 
+void BeginCoveredFrame() {
+    if (!BatchedDrawing) {
+        BeginFrame();
+        return;
+    }
+    FlushDrawing();
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+}
+
+void FinishDrawing() {
+    FlushDrawing();
+    glFinish();
+}
+
 void EndFrame() {
     FlushDrawing();
     SwapBuffersHook();

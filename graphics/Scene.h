@@ -15,6 +15,12 @@ void SetupScene();
 // Starts a frame with what is pending drawn and the buffers cleared as the
 // drawing path needs; EndFrame submits the frame and shows it.
 void BeginFrame();
+// The same for a frame whose background covers every pixel: drawn batched,
+// nothing needs clearing first.
+void BeginCoveredFrame();
+// Waits for everything drawn so far to be in the buffer: what a frame costs,
+// apart from any wait for the screen in the swap.
+void FinishDrawing();
 void EndFrame();
 void DrawBackground();
 // slot -1 draws untextured.

@@ -20,6 +20,7 @@
 #include "core/TickSource.h"
 #include "core/World.h"
 #include "game/Unit1.h"
+#include "graphics/ScaledField.h"
 #include "panel/ControlPanel.h"
 #include "text/Translation.h"
 
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
     // The loop turns as fast as frames are shown: vsync keeps it from spinning.
     SDL_GL_SetSwapInterval(1);
     SwapBuffersHook = Swap;
+    GlProcAddressHook = SDL_GL_GetProcAddress;
     UseDrawableSize();
 
 

@@ -11,6 +11,9 @@ export LANG=C.UTF-8
 E2E_OUT="${E2E_OUT:-/tmp/migotek-e2e}/$(basename "$0" .sh)"
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
+# The tests look at pixels: the playfield stays at the window's resolution
+# however slowly the busy machine draws.
+export MIGOTEK_FULL_RESOLUTION=1
 SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-720}
 XVFB_PID=

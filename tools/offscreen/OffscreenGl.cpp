@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "graphics/Batch.h"
+#include "graphics/ScaledField.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -59,6 +60,7 @@ OffscreenGl::OffscreenGl(int32_t width, int32_t height) : width_(width), height_
         return;
     }
     ok_ = true;
+    GlProcAddressHook = [](const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); };
 }
 
 OffscreenGl::~OffscreenGl() {

@@ -1,0 +1,160 @@
+#include "graphics/ScaledField.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/Host.h"
+#include "core/Numeric.h"
+#include "graphics/Batch.h"
+#include "graphics/Scene.h"
+
+void* (*GlProcAddressHook)(const char* name) = nullptr;
+bool FramebuffersAllowed = true;
+
+namespace {
+
+// The same numbers in the extension and in OpenGL 3.0.
+constexpr GLenum Framebuffer = 0x8D40, ColorAttachment0 = 0x8CE0, FramebufferComplete = 0x8CD5;
+constexpr GLenum ClampToEdge = 0x812F;
+
+// Renderer state, never world state: written only while drawing.
+struct Offscreen {
+    bool LookedUp = false;
+    void (*Gen)(GLsizei, GLuint*) = nullptr;
+    void (*Bind)(GLenum, GLuint) = nullptr;
+    void (*Attach)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+    GLenum (*Status)(GLenum) = nullptr;
+    GLuint Name = 0;
+    bool Refused = false;  // found incomplete once: copied from then on
+} Fbo;
+
+struct Field {
+    GLuint Texture = 0;
+    int32_t TextureWidth = 0, TextureHeight = 0;
+    int32_t Width = 0, Height = 0;
+    bool Drawing = false, ToFramebuffer = false;
+} Small;
+
+bool HasExtension(const char* name) {
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = all; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+int32_t GlMajorVersion() {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return v ? std::atoi(v) : 1;
+}
+
+void LookUpFramebuffers() {
+    Fbo.LookedUp = true;
+    if (!GlProcAddressHook) return;
+    const char* suffix = HasExtension("GL_ARB_framebuffer_object") ? ""
+                         : HasExtension("GL_EXT_framebuffer_object") ? "EXT"
+                                                                     : nullptr;
+    if (!suffix) return;
+    auto find = [&](const char* name) { return GlProcAddressHook((std::string(name) + suffix).c_str()); };
+    Fbo.Gen = reinterpret_cast<decltype(Fbo.Gen)>(find("glGenFramebuffers"));
+    Fbo.Bind = reinterpret_cast<decltype(Fbo.Bind)>(find("glBindFramebuffer"));
+    Fbo.Attach = reinterpret_cast<decltype(Fbo.Attach)>(find("glFramebufferTexture2D"));
+    Fbo.Status = reinterpret_cast<decltype(Fbo.Status)>(find("glCheckFramebufferStatus"));
+    if (!Fbo.Gen || !Fbo.Bind || !Fbo.Attach || !Fbo.Status) Fbo.Gen = nullptr;
+}
+
+int32_t PowerOfTwoAtLeast(int32_t n) {
+    int32_t p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
+
+// A texture at least the field's size: exactly it where any size is
+// allowed, else the next powers of two, of which a corner is used.
+void SizeTexture(int32_t width, int32_t height) {
+    static const bool anySize = GlMajorVersion() >= 2 || HasExtension("GL_ARB_texture_non_power_of_two");
+    const int32_t tw = anySize ? width : PowerOfTwoAtLeast(width);
+    const int32_t th = anySize ? height : PowerOfTwoAtLeast(height);
+    if (Small.Texture == 0) glGenTextures(1, &Small.Texture);
+    glBindTexture(GL_TEXTURE_2D, Small.Texture);
+    if (tw == Small.TextureWidth && th == Small.TextureHeight) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(ClampToEdge));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(ClampToEdge));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Small.TextureWidth = tw;
+    Small.TextureHeight = th;
+}
+
+}  // namespace
+
+bool BeginScaledField(double scale) {
+    if (!(scale < 1) || !(scale > 0) || ClientWidth <= 0 || ClientHeight <= 0) return false;
+    FlushDrawing();
+    if (!Fbo.LookedUp) LookUpFramebuffers();
+    Small.Width = std::max(1, RoundInt(ClientWidth * scale));
+    Small.Height = std::max(1, RoundInt(ClientHeight * scale));
+    SizeTexture(Small.Width, Small.Height);
+    Small.ToFramebuffer = false;
+    if (Fbo.Gen && !Fbo.Refused && FramebuffersAllowed) {
+        if (Fbo.Name == 0) Fbo.Gen(1, &Fbo.Name);
+        Fbo.Bind(Framebuffer, Fbo.Name);
+        Fbo.Attach(Framebuffer, ColorAttachment0, GL_TEXTURE_2D, Small.Texture, 0);
+        if (Fbo.Status(Framebuffer) == FramebufferComplete) {
+            Small.ToFramebuffer = true;
+        } else {
+            Fbo.Bind(Framebuffer, 0);
+            Fbo.Refused = true;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Otherwise the back buffer's lower left corner takes the field, and the
+    // scaled picture covers it afterwards.
+    SetupViewport(Small.Width, Small.Height);
+    Small.Drawing = true;
+    return true;
+}
+
+void EndScaledField() {
+    if (!Small.Drawing) return;
+    FlushDrawing();
+    Small.Drawing = false;
+    glBindTexture(GL_TEXTURE_2D, Small.Texture);
+    if (Small.ToFramebuffer) {
+        Fbo.Bind(Framebuffer, 0);
+    } else {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, Small.Width, Small.Height);
+    }
+    SetupViewport(ClientWidth, ClientHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The field's colours as they were drawn: not lit again, not blended.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const float u = float(Small.Width) / float(Small.TextureWidth);
+    const float v = float(Small.Height) / float(Small.TextureHeight);
+    const float quad[16] = {0, 0, 0, 0, 1, 0, u, 0, 1, 1, u, v, 0, 1, 0, v};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    SetupScene();
+}
+
+bool ScaledFieldOffscreen() { return Small.ToFramebuffer; }

@@ -1,0 +1,23 @@
+#pragma once
+// The playfield drawn at a fraction of the window's resolution and scaled up
+// to fill it: for renderers that cannot fill every pixel of a big window
+// fast enough. Drawn into an off-screen framebuffer where the OpenGL has
+// them; otherwise into a corner of the back buffer, copied to a texture.
+
+// Finds OpenGL functions beyond 1.1 by name; written once by the host before
+// the first frame (nothing found without it: the copying way is used).
+extern void* (*GlProcAddressHook)(const char* name);
+
+// Written by tests, to draw the copying way where framebuffers exist.
+extern bool FramebuffersAllowed;
+
+// Sends the playfield's drawing, from here to EndScaledField, to a buffer of
+// `scale` times the window's size. False when it cannot (a scale of 1 or
+// more, a size OpenGL refuses): then drawing goes to the window as always.
+bool BeginScaledField(double scale);
+// Draws the small field over the whole window and leaves OpenGL as the scene
+// set-up left it, for what is drawn at full resolution on top.
+void EndScaledField();
+// Whether the last scaled field went through an off-screen framebuffer
+// (false: the copying way).
+bool ScaledFieldOffscreen();
