@@ -29,6 +29,7 @@
 #include "game/Unit1.h"
 #include "core/World.h"
 #include "game/Kinds.h"
+#include "graphics/Scene.h"
 #include "tools/offscreen/OffscreenGl.h"
 #include "bench/FillCount.h"
 
@@ -484,6 +485,28 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     ReportFill(state);
 }
 
+// The frame with its playfield drawn at state.range(0) per cent of the
+// window's resolution and scaled up, as a window whose frames cannot keep
+// pace draws it.
+void BM_ScaledFrame(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    const double scale = double(state.range(0)) / 100;
+    for (auto _ : state) {
+        DrawFrame(scale);
+        EndFrame();
+        glFinish();
+    }
+    ReportLoad(state);
+    static double at = 0;
+    at = scale;
+    const FillCount fill = CountFill([] {
+        DrawFrame(at);
+        EndFrame();
+    });
+    state.counters["Mpx"] = double(fill.Total()) / 1e6;
+    state.counters["floor_ms"] = FillFloorMs(fill);
+}
+
 // The same frame with every pixel but one scissored away: what is left is
 // the submission, which a real graphics card does not take off the CPU.
 void BM_SubmitFrame(benchmark::State& state, void (*makeWorld)()) {
@@ -541,6 +564,9 @@ BENCHMARK(BM_ProcessKulki_AllPairs)->Arg(100)->Arg(1000)->Arg(5000)->Apply(Tick)
     BENCHMARK_CAPTURE(BM_RenderFrame, Name, World)->Apply(Frame); \
     BENCHMARK_CAPTURE(BM_SubmitFrame, Name, World)->Apply(Frame)
 FRAME_CASE(Start, StartWorld);
+BENCHMARK_CAPTURE(BM_ScaledFrame, Start, StartWorld)->Arg(50)->Arg(25)->Apply(Frame);
+BENCHMARK_CAPTURE(BM_ScaledFrame, TwoMinutes, TwoMinutesWorld)->Arg(75)->Arg(50)->Arg(25)->Apply(Frame);
+BENCHMARK_CAPTURE(BM_ScaledFrame, Heavy, HeavyWorld)->Arg(50)->Arg(25)->Apply(Frame);
 FRAME_CASE(TwoMinutes, TwoMinutesWorld);
 FRAME_CASE(Heavy, HeavyWorld);
 FRAME_CASE(FullLoad, FullLoadWorld);

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program in a real window under Xvfb, as a child plays with it:
+# how long it takes to show its first playfield and its title, then letters
+# and shape boxes painted for 16 seconds, hands off, and the frames shown
+# each second. Frames are counted by bench/swapcount.so preloaded into the
+# program, so any build can be measured, old or new.
+# Run from the build folder: ../bench/window-fps.sh [PROGRAM] [WIDTHxHEIGHT] [SECONDS]
+# (0 seconds: the start-up alone)
+set -euo pipefail
+bin=$(realpath "${1:-./migotek}")
+size=${2:-1920x1080}
+seconds=${3:-20}
+swap=$(realpath "${SWAPCOUNT:-bench/swapcount.so}")
+out=$(mktemp -d)
+app=
+trap 'kill $app $xvfb 2>/dev/null; [ -n "${KEEP:-}" ] && cp "$out/err" "$KEEP"; rm -rf "$out"' EXIT
+exec 3>"$out/display"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+until [ -s "$out/display" ]; do sleep 0.1; done
+export DISPLAY=":$(head -n1 "$out/display")"
+until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+
+launched=$(date +%s.%N)
+LD_PRELOAD=$swap MIGOTEK_FRAME_STATS=1 "$bin" >/dev/null 2>"$out/err" &
+app=$!
+until grep -q "swap 2 at" "$out/err"; do
+  kill -0 "$app" 2>/dev/null || { echo "the program ended:" >&2; cat "$out/err" >&2; exit 1; }
+  sleep 0.05
+done
+swap_at() { awk -v n="$1" '$2 == "swap" && $3 == n {print $5}' "$out/err"; }
+echo "start-up: first playfield $(echo "$(swap_at 1) - $launched" | bc) s, title $(echo "$(swap_at 2) - $launched" | bc) s"
+[ "$seconds" = 0 ] && exit 0
+
+# The title takes 500 ticks; then the pointer goes to the panel's item and
+# the left button paints strokes across the field.
+sleep 10
+step() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.03; }
+moves() { local i; for i in $(seq "$3"); do step "$1" "$2"; done; }
+pick() { moves 0 -20 20; moves -20 0 30; moves 4 0 $(($1 / 4)); xdotool click 1; sleep 0.2; }
+paint() {
+  local end=$(( $(date +%s) + $1 ))
+  moves 0 20 5
+  xdotool mousedown 1
+  while [ "$(date +%s)" -lt "$end" ]; do
+    moves -8 2 20
+    moves 8 2 20
+    moves -8 -2 20
+    moves 8 -2 20
+  done
+  xdotool mouseup 1
+}
+pick 116  # letters, item 3 at x 231
+paint 8
+pick 84   # shape boxes, item 2 at x 165
+paint 8
+moves -20 20 20  # hands off, the pointer in a corner
+
+mark=$(wc -l <"$out/err")
+sleep "$seconds"
+tail -n +"$((mark + 1))" "$out/err" >"$out/measured"
+median() { sort -n | awk '{a[NR] = $1} END {if (NR) print a[int((NR + 1) / 2)]; else print "none"}'; }
+echo "hands off, $seconds s: frames a second median $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | median)," \
+  "lowest $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | sort -n | head -n1)"
+if grep -q "^migotek: frames" "$out/measured"; then
+  echo "  the program's own count: ticks a second median $(awk '$2 == "frames" && $1 == "migotek:" {print $5}' "$out/measured" | median)," \
+    "playfield scale median $(awk '$1 == "migotek:" && $2 == "frames" {print $7}' "$out/measured" | median)"
+fi
