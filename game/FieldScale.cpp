@@ -17,8 +17,19 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
     // A whole second of frames at this size, before it is judged.
     if (now - since_ < 1.0) return;
     const int frames = int(last_.size());
+    if (judgeStepDown_) {
+        judgeStepDown_ = false;
+        if (MeanDraw() > (1 - LeastGain) * drawnAbove_) {
+            noLowerThan_ = level_ - 1;
+            noLowerUntil_ = now + noGainWait_;
+            noGainWait_ *= 2;
+            Step(now, true);
+            return;
+        }
+    }
     if (frames < LeastFrames) {
-        if (level_ + 1 < Scales.size()) Step(now, false);
+        const bool barred = now < noLowerUntil_ && level_ >= noLowerThan_;
+        if (level_ + 1 < Scales.size() && !barred) Step(now, false);
         return;
     }
     if (level_ == 0 || now - since_ < upWait_) return;
@@ -31,11 +42,26 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
     if (ticks + draw * grow * grow <= MostBusyAfterStepUp) Step(now, true);
 }
 
+// Of the last few frames drawn: the world may have changed within the
+// second, and the latest frames show what it costs now.
+double TFieldScaler::MeanDraw() const {
+    double draw = 0;
+    int drawn = 0;
+    for (auto s = last_.rbegin(); s != last_.rend() && drawn < 8; ++s)
+        if (s->Draw > 0) {
+            draw += s->Draw;
+            ++drawn;
+        }
+    return drawn > 0 ? draw / drawn : 0;
+}
+
 void TFieldScaler::Step(double now, bool up) {
     if (up) {
         --level_;
         lastUp_ = now;
     } else {
+        drawnAbove_ = MeanDraw();
+        judgeStepDown_ = drawnAbove_ > 0;
         ++level_;
         // Down again soon after a step up: the guess was wrong here, so the
         // next one waits longer.

@@ -3,7 +3,9 @@
 // cannot draw a frame for every tick (the last second showed fewer than 40),
 // the field is drawn smaller and scaled up, a step at a time; it steps back
 // up only once the frames it would cost leave the machine plenty of time, so
-// it never swings between two sizes. Renderer state, never world state.
+// it never swings between two sizes. A step down that made frames no
+// cheaper (the cost was not in the playfield's pixels) is taken back, and
+// not tried again for a while, twice as long each time. Renderer state, never world state.
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -17,6 +19,8 @@ public:
     // leave this share of each second free, as far as the time spent now
     // tells (drawing taken to grow with the pixels).
     static constexpr double MostBusyAfterStepUp = 0.6;
+    // A step down must take this much off the time a frame takes to draw.
+    static constexpr double LeastGain = 0.15;
 
     // The loop asked for a frame at `now` (seconds): drawn, taking
     // `drawSeconds` up to the swap, or skipped as unchanged (0).
@@ -31,6 +35,7 @@ private:
         double At, Draw, Ticks;
     };
     void Step(double now, bool up);
+    double MeanDraw() const;  // of the latest frames drawn
 
     std::deque<Sample> last_;  // the frames of the last second
     double ticks_ = 0;         // since the last frame
@@ -38,4 +43,9 @@ private:
     double lastUp_ = -1e9;
     double upWait_ = 2;  // seconds at a size before a step up
     size_t level_ = 0;
+    double drawnAbove_ = 0;      // frames' mean drawing time before the last step down
+    bool judgeStepDown_ = false;  // that step is yet to show what it gained
+    double noLowerUntil_ = -1;    // not below this level before then
+    size_t noLowerThan_ = 0;
+    double noGainWait_ = 30;  // doubles with every step down taken back
 };

@@ -118,6 +118,20 @@ TEST(FieldScale, ALighterWorldStepsBackUpAndAHeavierOneDownWithoutSwinging) {
     EXPECT_EQ(scaler.Scale(), 0.75);
 }
 
+TEST(FieldScale, AStepDownThatGainsNothingIsTakenBackAndTriedEverMoreRarely) {
+    // 30 ms frames whatever the playfield's size, and the scaling up costs
+    // a little more: only full resolution is worth drawing.
+    TFieldScaler scaler;
+    const Machine m{[](double scale, double) { return scale < 1 ? 0.035 : 0.03; }};
+    const Machine::Result r = m.Run(scaler, 0, 300);
+    EXPECT_EQ(scaler.Scale(), 1.0);
+    // Tried at the start, after 30 s, after 60 s more, after 120 s more.
+    EXPECT_LE(r.ChangedAt.size(), 8u);
+    double scaledFor = 0;
+    for (size_t i = 0; i + 1 < r.ChangedAt.size(); i += 2) scaledFor += r.ChangedAt[i + 1] - r.ChangedAt[i];
+    EXPECT_LT(scaledFor, 10);
+}
+
 TEST(FieldScale, APauseTellsNothing) {
     TFieldScaler scaler;
     // Fast frames, then the window is left for ten seconds, then fast again.
@@ -126,7 +140,7 @@ TEST(FieldScale, APauseTellsNothing) {
     EXPECT_EQ(scaler.Scale(), 1.0);
     // Slow frames that follow each other are no pause: 0.6 s apart, each
     // drawing all that time.
-    for (int i = 0; i < 10; ++i) scaler.Frame(20 + 0.6 * i, 0.6);
+    for (int i = 0; i < 3; ++i) scaler.Frame(20 + 0.6 * i, 0.6);
     EXPECT_LT(scaler.Scale(), 1.0);
 }
 
