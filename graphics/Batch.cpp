@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/UnitTex.h"
+#include "core/Host.h"
 #include "core/Numeric.h"
 #include "core/World.h"
 
@@ -348,6 +349,20 @@ void SetBlending(bool on) {
         return;
     }
     State.Blend = on;
+}
+
+double ModelPixelArea() {
+    double a = 1, b = 0, c = 0, d = 1;
+    if (BatchedDrawing) {
+        const Affine& m = State.Model;
+        a = m.A, b = m.B, c = m.C, d = m.D;
+    } else {
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        a = m[0], b = m[1], c = m[4], d = m[5];
+    }
+    if (WorldWidth <= 0 || WorldHeight <= 0) return 0;
+    return std::fabs(a * d - b * c) * (double(ClientWidth) / WorldWidth) * (double(ClientHeight) / WorldHeight);
 }
 
 bool DrawingBlended() {

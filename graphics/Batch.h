@@ -31,6 +31,8 @@ void SetColor(double r, double g, double b, double a);
 // Blending (source alpha, one minus source alpha) on or off.
 void SetBlending(bool on);
 bool DrawingBlended();
+// Pixels a square unit of the model covers on the screen, as it stands now.
+double ModelPixelArea();
 
 enum class Primitive { Quads, Polygon, QuadStrip, TriangleFan };
 // One primitive textured from the slot, or untextured for -1. Like glBegin,

@@ -1,6 +1,8 @@
 #include "graphics/SpriteCells.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "graphics/Batch.h"
@@ -20,6 +22,12 @@ constexpr int32_t SheetGrid = 8;
 // sprites fill their whole cells, as do those of any other texture put into
 // the slot.
 std::array<std::vector<CellOutline>, SlotCount> Outlines;
+// Per slot and cell: how many pixels the whole cell must cover on screen
+// before its outline is filled instead. Each corner beyond four is a
+// triangle more for the rasteriser to set up, which costs about as much as
+// filling this many pixels.
+constexpr double PixelsPerTriangle = 150;
+std::array<std::vector<double>, SlotCount> LeastPixels;
 std::array<GLuint, SlotCount> OutlinedTexture{};
 }  // namespace
 
@@ -34,9 +42,32 @@ void OutlineCells(int32_t slot, const TgaImage& image, bool mipmapped) {
         image.Width < SheetGrid || image.Height < SheetGrid)
         return;
     const AlphaPyramid alpha(image.Pixels.data() + 3, 4, image.Width, image.Height);
-    for (int32_t cell = 0; cell < SheetGrid * SheetGrid; ++cell)
+    std::vector<double>& least = LeastPixels[size_t(slot)];
+    least.clear();
+    for (int32_t cell = 0; cell < SheetGrid * SheetGrid; ++cell) {
         outlines.push_back(OutlineCell(alpha, SheetGrid, cell, 0).front());
+        const CellOutline& o = outlines.back();
+        const double saved = 1 - OutlineArea2(o) / 2;
+        const double triangles = std::max(0.0, double(o.size()) - 4);
+        least.push_back(saved > 0 ? PixelsPerTriangle * triangles / saved : INFINITY);
+    }
 }
+
+namespace {
+// The outline to fill for this sprite, or null for the whole cell: a sprite
+// drawn straight to OpenGL or unblended, of another texture than outlined,
+// or too small on screen for its fewer pixels to outweigh its triangles.
+const CellOutline* OutlineToFill(int32_t cell, int32_t slot, int32_t n, double halfSize) {
+    if (!TightSprites || !BatchedDrawing || !DrawingBlended() || n != SheetGrid || cell < 0 || slot < 0 ||
+        Outlines[size_t(slot)].empty() || OutlinedTexture[size_t(slot)] != TextureSlots[slot])
+        return nullptr;
+    const size_t at = size_t(cell % (n * n));
+    const CellOutline& outline = Outlines[size_t(slot)][at];
+    if (!outline.empty() && 4 * halfSize * halfSize * ModelPixelArea() < LeastPixels[size_t(slot)][at])
+        return nullptr;
+    return &outline;
+}
+}  // namespace
 
 void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, double y, double halfSize) {
     const int32_t n = gridSize;
@@ -46,16 +77,14 @@ void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, doub
     const double s1 = s0 + 1.0 / n;
     const double t1 = t0 + 1.0 / n;
     const double h = halfSize;
-    if (TightSprites && BatchedDrawing && DrawingBlended() && n == SheetGrid && cell >= 0 && slot >= 0 &&
-        !Outlines[size_t(slot)].empty() && OutlinedTexture[size_t(slot)] == TextureSlots[slot]) {
+    if (const CellOutline* outline = OutlineToFill(cell, slot, n, h)) {
         // Blended, whatever lies outside the outline adds nothing.
-        const CellOutline& outline = Outlines[size_t(slot)][size_t(cell % (n * n))];
-        if (outline.empty()) return;
+        if (outline->empty()) return;
         BeginPrimitive(Primitive::Polygon, slot);
         // Corners on the cell's sides are placed as the whole cell places
         // its own, so that the rasteriser cuts those sides alike.
         auto along = [](float f, double lo, double hi) { return f == 0 ? lo : f == 1 ? hi : lo + (hi - lo) * double(f); };
-        for (const CellCorner& p : outline) {
+        for (const CellCorner& p : *outline) {
             TexCoord(along(p.U, s0, s1), along(p.V, t0, t1));
             Vertex(along(p.U, x - h, x + h), along(p.V, y - h, y + h));
         }
