@@ -37,7 +37,7 @@ echo "start-up: first playfield $(echo "$(swap_at 1) - $launched" | bc) s, title
 sleep 10
 step() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.03; }
 moves() { local i; for i in $(seq "$3"); do step "$1" "$2"; done; }
-pick() { moves 0 -20 20; moves -20 0 30; moves 4 0 $(($1 / 4)); xdotool click 1; sleep 0.2; }
+pick() { moves 0 -20 20; moves -20 0 30; moves 4 0 $(($1 / 4)); sleep 1; xdotool click 1; sleep 1; }
 paint() {
   local end=$(( $(date +%s) + $1 ))
   moves 0 20 5
@@ -58,6 +58,7 @@ moves -20 20 20  # hands off, the pointer in a corner
 
 mark=$(wc -l <"$out/err")
 sleep "$seconds"
+[ -n "${SHOT:-}" ] && xwd -root -silent | convert xwd:- "png:$SHOT"
 tail -n +"$((mark + 1))" "$out/err" >"$out/measured"
 median() { sort -n | awk '{a[NR] = $1} END {if (NR) print a[int((NR + 1) / 2)]; else print "none"}'; }
 echo "hands off, $seconds s: frames a second median $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | median)," \
