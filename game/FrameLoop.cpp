@@ -89,14 +89,21 @@ void ProcessTick() {
     Scaler.Tick(Seconds() - start);
 }
 
-void RenderAll() {
-    SetupScene();
-    DrawBackground();
-    RenderKinds();
+namespace {
+// What is drawn over the playfield, always at the window's resolution.
+void DrawOverlays() {
     DrawPanel();
     DrawTitleScreen();
     DrawLockSign();
     DrawCursor();
+}
+}  // namespace
+
+void RenderAll() {
+    SetupScene();
+    DrawBackground();
+    RenderKinds();
+    DrawOverlays();
 }
 
 void DrawFrame(double fieldScale) {
@@ -107,9 +114,7 @@ void DrawFrame(double fieldScale) {
     DrawBackground();
     RenderKinds();
     if (scaled) EndScaledField();
-    DrawPanel();
-    DrawTitleScreen();
-    DrawCursor();
+    DrawOverlays();
 }
 
 void RenderFrame() {
