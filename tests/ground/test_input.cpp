@@ -8,16 +8,12 @@
 
 #include "core/InputSource.h"
 #include "core/TickSource.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
-class FakeClock : public TickClock {
-public:
-    int64_t now = 6'000'000;
-    int64_t Counter() override { return now; }
-    int64_t Frequency() override { return 6'000'000; }  // 100'000 counts a tick
-};
-constexpr int64_t Tick = 100'000;
+constexpr int64_t Hz = 6'000'000;
+constexpr int64_t Tick = 100'000;  // counts a tick at Hz
 
 // What one tick read.
 struct Seen {
@@ -29,7 +25,7 @@ struct Seen {
 
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() : ticks(clock) {
+    InputTest() : clock(Hz), ticks(clock) {
         ticks.OnProcess = [this] {
             in.CloseTickAt(ticks.TickEnd());
             in.Update();

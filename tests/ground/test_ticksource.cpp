@@ -3,20 +3,16 @@
 #include <string>
 
 #include "core/TickSource.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
-// A counter at 1 MHz that the test moves by hand.
-class FakeClock : public TickClock {
-public:
-    int64_t now = 1'000'000;
-    int64_t Counter() override { return now; }
-    int64_t Frequency() override { return 1'000'000; }
-};
+// A counter at 1 MHz: the cases below are in microseconds.
+constexpr int64_t Hz = 1'000'000;
 
 class TickSourceTest : public ::testing::Test {
 protected:
-    TickSourceTest() : ticks(clock) {
+    TickSourceTest() : clock(Hz), ticks(clock) {
         ticks.OnRender = [this] { log += 'R'; };
         ticks.OnProcess = [this] { log += 'P'; };
         ticks.SetMayProcess(true);
@@ -49,7 +45,7 @@ TEST(TickSource, TicksOwedForOneGap) {
         {5'000'000, 1},
     };
     for (const auto& c : cases) {
-        FakeClock clock;
+        FakeClock clock(Hz);
         TickSource source(clock);
         int processed = 0;
         source.OnProcess = [&] { ++processed; };

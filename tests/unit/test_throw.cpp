@@ -13,17 +13,13 @@
 #include "game/FrameLoop.h"
 #include "game/Kinds.h"
 #include "objects/UnitButtons.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
 
-class FakeClock : public TickClock {
-public:
-    int64_t now = 6'000'000;
-    int64_t Counter() override { return now; }
-    int64_t Frequency() override { return 6'000'000; }
-};
-constexpr int64_t TickCounts = 100'000;
+constexpr int64_t Hz = 6'000'000;
+constexpr int64_t TickCounts = 100'000;  // at Hz
 
 class ThrowTest : public WorldTest {
 protected:
@@ -34,7 +30,7 @@ protected:
         RandomSeed(3);
         TitleTimer = 0;
         TButtonBox* box = TButtonBox::Create(1, 400, 225, 0, 0, 1);
-        FakeClock clock;
+        FakeClock clock(Hz);
         TickSource ticks(clock);
         int ran = 0;
         ticks.OnProcess = [&] {
