@@ -351,7 +351,14 @@ void SetBlending(bool on) {
     State.Blend = on;
 }
 
-double ModelPixelArea() {
+namespace {
+int32_t ViewWidth = 0, ViewHeight = 0;
+
+// The model's matrix as it maps to pixels: x' = a x + c y, y' = b x + d y.
+struct PixelMatrix {
+    double A, B, C, D;
+};
+PixelMatrix ModelToPixels() {
     double a = 1, b = 0, c = 0, d = 1;
     if (BatchedDrawing) {
         const Affine& m = State.Model;
@@ -361,8 +368,30 @@ double ModelPixelArea() {
         glGetFloatv(GL_MODELVIEW_MATRIX, m);
         a = m[0], b = m[1], c = m[4], d = m[5];
     }
-    if (WorldWidth <= 0 || WorldHeight <= 0) return 0;
-    return std::fabs(a * d - b * c) * (double(ClientWidth) / WorldWidth) * (double(ClientHeight) / WorldHeight);
+    if (WorldWidth <= 0 || WorldHeight <= 0) return {0, 0, 0, 0};
+    const double px = double(ViewWidth) / WorldWidth, py = double(ViewHeight) / WorldHeight;
+    return {a * px, b * py, c * px, d * py};
+}
+}  // namespace
+
+void SetViewPixels(int32_t width, int32_t height) {
+    ViewWidth = width;
+    ViewHeight = height;
+}
+
+double ModelPixelArea() {
+    const PixelMatrix m = ModelToPixels();
+    return std::fabs(m.A * m.D - m.B * m.C);
+}
+
+double ModelLeastStretch() {
+    const PixelMatrix m = ModelToPixels();
+    // The smaller singular value, as the determinant over the larger, which
+    // has no cancellation to lose it in.
+    const double sum = m.A * m.A + m.B * m.B + m.C * m.C + m.D * m.D;
+    const double det = m.A * m.D - m.B * m.C;
+    const double largest = std::sqrt((sum + std::sqrt(std::fmax(sum * sum - 4 * det * det, 0))) / 2);
+    return largest > 0 ? std::fabs(det) / largest : 0;
 }
 
 bool DrawingBlended() {

@@ -31,8 +31,14 @@ void SetColor(double r, double g, double b, double a);
 // Blending (source alpha, one minus source alpha) on or off.
 void SetBlending(bool on);
 bool DrawingBlended();
+// Written by SetupViewport: the pixels the world is drawn across, which are
+// fewer than the window's while the playfield is drawn scaled down.
+void SetViewPixels(int32_t width, int32_t height);
 // Pixels a square unit of the model covers on the screen, as it stands now.
 double ModelPixelArea();
+// Pixels a unit of the model covers on the screen in the direction it is
+// shortest, as it stands now: what decides how far a texture is minified.
+double ModelLeastStretch();
 
 enum class Primitive { Quads, Polygon, QuadStrip, TriangleFan };
 // One primitive textured from the slot, or untextured for -1. Like glBegin,

@@ -1,6 +1,7 @@
 #include "graphics/CellShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 AlphaPyramid::AlphaPyramid(const uint8_t* alpha, size_t step, int32_t width, int32_t height) {
@@ -121,82 +122,253 @@ Span Between(double lo, double hi) {
 }
 }  // namespace
 
-std::vector<CellOutline> OutlineCell(const AlphaPyramid& alpha, int32_t grid, int32_t cell, int32_t lastLevel) {
-    const int32_t w = alpha.Width(0), h = alpha.Height(0);
-    const int32_t column = cell % grid, row = (cell / grid) % grid;
-    // The cell in texels of the base level; its bottom row counts from t = 0.
-    const double cw = double(w) / grid, ch = double(h) / grid;
-    const double x0 = column * cw, x1 = x0 + cw;
-    const double y0 = h - (row + 1) * ch, y1 = y0 + ch;
-    // A texel's weight is above zero while a sample is less than a texel of
-    // its level from its centre. Outlines reach a quarter texel further, to
-    // keep clear of rounding in the rasteriser and the sampler.
-    constexpr double Reach = 1.25;
-    struct Box {
-        double X0, Y0, X1, Y1;
-    };
-    std::vector<Box> reached;
-    // A side is hot where a sample on it can take alpha. Its pixels are
-    // the whole cell's to decide: the outline keeps that side, corner to
-    // corner, so that the rasteriser draws the very edge the cell has. Other
-    // sides are kept clear of by the quarter texel.
-    bool hot[4] = {};  // left, right, bottom, top
-    std::vector<CellOutline> outlines;
-    lastLevel = std::clamp(lastLevel, 0, alpha.Levels() - 1);
-    for (int32_t level = 0; level <= lastLevel; ++level) {
-        const double sx = double(w) / alpha.Width(level), sy = double(h) / alpha.Height(level);
+namespace {
+struct Box {
+    double X0, Y0, X1, Y1;
+};
+
+// What can show of one cell under a filter reading levels 0 to k, gathered
+// level by level; in texels of the base level, y up from t = 0.
+class CellReach {
+public:
+    CellReach(const AlphaPyramid& alpha, int32_t grid, int32_t cell)
+        : alpha_(alpha), w_(alpha.Width(0)), h_(alpha.Height(0)), cw_(double(w_) / grid), ch_(double(h_) / grid) {
+        const int32_t column = cell % grid, row = (cell / grid) % grid;
+        x0_ = column * cw_;
+        x1_ = x0_ + cw_;
+        y0_ = h_ - (row + 1) * ch_;
+        y1_ = y0_ + ch_;
+    }
+
+    void AddLevel(int32_t level) {
+        const double sx = double(w_) / alpha_.Width(level), sy = double(h_) / alpha_.Height(level);
         auto showsAny = [&](Span columns, Span rows) {
             for (int32_t j = rows.First; j <= rows.Last; ++j)
                 for (int32_t i = columns.First; i <= columns.Last; ++i)
-                    if (alpha.Shows(level, i, j)) return true;
+                    if (alpha_.Shows(level, i, j)) return true;
             return false;
         };
         // Texels whose centres lie less than a texel from a line.
         auto near = [](double at, double size) { return Between(at / size - 1.5, at / size + 0.5); };
-        const Span across = Between(x0 / sx - 1.5, x1 / sx + 0.5), up = Between(y0 / sy - 1.5, y1 / sy + 0.5);
-        hot[0] = hot[0] || showsAny(near(x0, sx), up);
-        hot[1] = hot[1] || showsAny(near(x1, sx), up);
-        hot[2] = hot[2] || showsAny(across, near(y0, sy));
-        hot[3] = hot[3] || showsAny(across, near(y1, sy));
+        const Span across = Between(x0_ / sx - 1.5, x1_ / sx + 0.5), up = Between(y0_ / sy - 1.5, y1_ / sy + 0.5);
+        hot_[0] = hot_[0] || showsAny(near(x0_, sx), up);
+        hot_[1] = hot_[1] || showsAny(near(x1_, sx), up);
+        hot_[2] = hot_[2] || showsAny(across, near(y0_, sy));
+        hot_[3] = hot_[3] || showsAny(across, near(y1_, sy));
 
-        const Span columns = Between(x0 / sx - Reach - 0.5, x1 / sx + Reach - 0.5);
-        const Span rows = Between(y0 / sy - Reach - 0.5, y1 / sy + Reach - 0.5);
+        const Span columns = Between(x0_ / sx - Reach - 0.5, x1_ / sx + Reach - 0.5);
+        const Span rows = Between(y0_ / sy - Reach - 0.5, y1_ / sy + Reach - 0.5);
         for (int32_t j = rows.First; j <= rows.Last; ++j) {
             int32_t first = columns.Last + 1, last = columns.First - 1;
             for (int32_t i = columns.First; i <= columns.Last; ++i)
-                if (alpha.Shows(level, i, j)) {
+                if (alpha_.Shows(level, i, j)) {
                     first = std::min(first, i);
                     last = i;
                 }
             if (first <= last)
-                reached.push_back({(first + 0.5 - Reach) * sx, (j + 0.5 - Reach) * sy, (last + 0.5 + Reach) * sx,
-                                   (j + 0.5 + Reach) * sy});
+                reached_.push_back({(first + 0.5 - Reach) * sx, (j + 0.5 - Reach) * sy, (last + 0.5 + Reach) * sx,
+                                    (j + 0.5 + Reach) * sy});
         }
+    }
 
-        const double inset = 0.25;
-        const double bx0 = hot[0] ? x0 : x0 + inset, bx1 = hot[1] ? x1 : x1 - inset;
-        const double by0 = hot[2] ? y0 : y0 + inset, by1 = hot[3] ? y1 : y1 - inset;
+    // The convex polygon round everything reached; empty when nothing is.
+    CellOutline Outline() const {
+        const Box in = Inside();
         std::vector<Point> corners;
-        for (const Box& b : reached) {
-            const double left = std::max(b.X0, bx0), right = std::min(b.X1, bx1);
-            const double bottom = std::max(b.Y0, by0), top = std::min(b.Y1, by1);
+        for (const Box& b : reached_) {
+            const double left = std::max(b.X0, in.X0), right = std::min(b.X1, in.X1);
+            const double bottom = std::max(b.Y0, in.Y0), top = std::min(b.Y1, in.Y1);
             if (left < right && bottom < top)
                 corners.insert(corners.end(), {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
         }
-        CellOutline& outline = outlines.emplace_back();
-        if (corners.empty()) continue;
-        if (hot[0]) corners.insert(corners.end(), {{x0, y0}, {x0, y1}});
-        if (hot[1]) corners.insert(corners.end(), {{x1, y0}, {x1, y1}});
-        if (hot[2]) corners.insert(corners.end(), {{x0, y0}, {x1, y0}});
-        if (hot[3]) corners.insert(corners.end(), {{x0, y1}, {x1, y1}});
+        CellOutline outline;
+        if (corners.empty()) return outline;
+        if (hot_[0]) corners.insert(corners.end(), {{x0_, y0_}, {x0_, y1_}});
+        if (hot_[1]) corners.insert(corners.end(), {{x1_, y0_}, {x1_, y1_}});
+        if (hot_[2]) corners.insert(corners.end(), {{x0_, y0_}, {x1_, y0_}});
+        if (hot_[3]) corners.insert(corners.end(), {{x0_, y1_}, {x1_, y1_}});
         std::vector<Point> hull = Hull(std::move(corners));
-        if (hull.size() < 3) continue;
-        Simplify(hull, x0, y0, x1, y1);
-        for (const Point& p : hull)
-            outline.push_back(
-                {float(std::clamp((p.X - x0) / cw, 0.0, 1.0)), float(std::clamp((p.Y - y0) / ch, 0.0, 1.0))});
+        if (hull.size() < 3) return outline;
+        Simplify(hull, x0_, y0_, x1_, y1_);
+        for (const Point& p : hull) outline.push_back(Corner(p.X, p.Y));
+        return outline;
+    }
+
+    // Strips of 1 to MostBands bands, stacked up the cell, or across it
+    // when `acrossU`. A hot side along the strip would need corners in its
+    // middle, which the rasteriser places a rounding off the cell's own
+    // edge: with one, there are none.
+    std::vector<CellFill> Strips(bool acrossU) const {
+        std::vector<CellFill> strips;
+        // In the strip's own axes: a runs along its rows, b up its bands.
+        const bool hotSides = acrossU ? hot_[2] || hot_[3] : hot_[0] || hot_[1];
+        if (hotSides) return strips;
+        const bool hotStart = acrossU ? hot_[0] : hot_[2], hotEnd = acrossU ? hot_[1] : hot_[3];
+        const Box in = Inside();
+        const double a0 = acrossU ? in.Y0 : in.X0, a1 = acrossU ? in.Y1 : in.X1;
+        // What is reached, clipped to the cell: along a from, to, along b from, to.
+        std::vector<Box> boxes;
+        double start = INFINITY, end = -INFINITY;
+        for (const Box& r : reached_) {
+            Box b = acrossU ? Box{r.Y0, r.X0, r.Y1, r.X1} : r;
+            b.X0 = std::max(b.X0, a0);
+            b.X1 = std::min(b.X1, a1);
+            b.Y0 = std::max(b.Y0, acrossU ? in.X0 : in.Y0);
+            b.Y1 = std::min(b.Y1, acrossU ? in.X1 : in.Y1);
+            if (!(b.X0 < b.X1 && b.Y0 < b.Y1)) continue;
+            boxes.push_back(b);
+            start = std::min(start, b.Y0);
+            end = std::max(end, b.Y1);
+        }
+        if (boxes.empty()) return strips;
+        const double cellA0 = acrossU ? y0_ : x0_, cellA1 = acrossU ? y1_ : x1_;
+        const double cellB0 = acrossU ? x0_ : y0_, cellB1 = acrossU ? x1_ : y1_;
+        // A hot end is the cell's side, corner to corner.
+        if (hotStart) start = cellB0;
+        if (hotEnd) end = cellB1;
+
+        // Bands are made of slots of equal height; each slot's reach.
+        constexpr int32_t Slots = 32;
+        std::array<double, Slots + 1> cut{};
+        for (int32_t i = 0; i <= Slots; ++i) cut[size_t(i)] = start + (end - start) * i / Slots;
+        cut[Slots] = end;
+        std::array<double, Slots> lo, hi;
+        lo.fill(INFINITY);
+        hi.fill(-INFINITY);
+        for (const Box& b : boxes)
+            for (int32_t i = 0; i < Slots; ++i)
+                if (b.Y0 < cut[size_t(i) + 1] && b.Y1 > cut[size_t(i)]) {
+                    lo[size_t(i)] = std::min(lo[size_t(i)], b.X0);
+                    hi[size_t(i)] = std::max(hi[size_t(i)], b.X1);
+                }
+        // The box of slots i to j - 1 together, as area.
+        auto bandArea = [&](int32_t i, int32_t j) {
+            double l = INFINITY, r = -INFINITY;
+            for (int32_t k = i; k < j; ++k) {
+                l = std::min(l, lo[size_t(k)]);
+                r = std::max(r, hi[size_t(k)]);
+            }
+            return r > l ? (r - l) * (cut[size_t(j)] - cut[size_t(i)]) : 0.0;
+        };
+        // Least area in at most n bands from slot i up: best[n][i], and
+        // where its first band ends.
+        std::vector<std::array<double, Slots + 1>> best(MostBands + 1);
+        std::vector<std::array<int32_t, Slots + 1>> next(MostBands + 1);
+        for (int32_t n = 0; n <= MostBands; ++n) {
+            best[size_t(n)].fill(INFINITY);
+            best[size_t(n)][Slots] = 0;
+        }
+        for (int32_t n = 1; n <= MostBands; ++n)
+            for (int32_t i = Slots - 1; i >= 0; --i)
+                for (int32_t j = i + 1; j <= Slots; ++j) {
+                    const double a = bandArea(i, j) + best[size_t(n - 1)][size_t(j)];
+                    if (a < best[size_t(n)][size_t(i)]) {
+                        best[size_t(n)][size_t(i)] = a;
+                        next[size_t(n)][size_t(i)] = j;
+                    }
+                }
+        for (const int32_t bands : {1, 2, 3, 4, 6, 8, 12, 16}) {
+            if (bands > MostBands) break;
+            std::vector<int32_t> at{0};
+            for (int32_t n = bands; at.back() < Slots; --n) at.push_back(next[size_t(n)][size_t(at.back())]);
+            const size_t count = at.size() - 1;
+            if (!strips.empty() && strips.back().Triangles == int32_t(2 * count)) continue;
+            // Each band's reach along a; a row spans the reach of the bands on
+            // both its sides, so that the straight ends between rows hold it.
+            std::vector<double> bl(count, INFINITY), br(count, -INFINITY);
+            for (size_t k = 0; k < count; ++k)
+                for (int32_t i = at[k]; i < at[k + 1]; ++i) {
+                    bl[k] = std::min(bl[k], lo[size_t(i)]);
+                    br[k] = std::max(br[k], hi[size_t(i)]);
+                }
+            CellFill strip;
+            strip.Strip = true;
+            double previousWidth = 0;
+            for (size_t row = 0; row <= count; ++row) {
+                double l = INFINITY, r = -INFINITY;
+                if (row > 0) l = std::min(l, bl[row - 1]), r = std::max(r, br[row - 1]);
+                if (row < count) l = std::min(l, bl[row]), r = std::max(r, br[row]);
+                if (!(l <= r)) l = r = (a0 + a1) / 2;  // no reach on either side
+                if ((row == 0 && hotStart) || (row == count && hotEnd)) l = cellA0, r = cellA1;
+                const double b = cut[size_t(at[row])];
+                for (const double a : {l, r}) strip.Corners.push_back(acrossU ? Corner(b, a) : Corner(a, b));
+                if (row > 0) strip.Area += (previousWidth + (r - l)) / 2 * (b - cut[size_t(at[row - 1])]);
+                previousWidth = r - l;
+            }
+            strip.Area /= (cellA1 - cellA0) * (cellB1 - cellB0);
+            strip.Triangles = int32_t(2 * count);
+            strips.push_back(std::move(strip));
+        }
+        return strips;
+    }
+
+private:
+    // A texel's weight is above zero while a sample is less than a texel of
+    // its level from its centre. Outlines reach a quarter texel further, to
+    // keep clear of rounding in the rasteriser and the sampler.
+    static constexpr double Reach = 1.25;
+    static constexpr int32_t MostBands = 16;
+
+    // A side is hot where a sample on it can take alpha. Its pixels are
+    // the whole cell's to decide: a fill keeps that side, corner to corner,
+    // so that the rasteriser draws the very edge the cell has. Other sides
+    // are kept clear of by the quarter texel.
+    Box Inside() const {
+        constexpr double inset = 0.25;
+        return {hot_[0] ? x0_ : x0_ + inset, hot_[2] ? y0_ : y0_ + inset, hot_[1] ? x1_ : x1_ - inset,
+                hot_[3] ? y1_ : y1_ - inset};
+    }
+    CellCorner Corner(double x, double y) const {
+        return {float(std::clamp((x - x0_) / cw_, 0.0, 1.0)), float(std::clamp((y - y0_) / ch_, 0.0, 1.0))};
+    }
+
+    const AlphaPyramid& alpha_;
+    int32_t w_, h_;
+    double cw_, ch_;
+    double x0_, x1_, y0_, y1_;  // the cell in texels of the base level
+    bool hot_[4] = {};          // left, right, bottom, top
+    std::vector<Box> reached_;
+};
+}  // namespace
+
+std::vector<CellOutline> OutlineCell(const AlphaPyramid& alpha, int32_t grid, int32_t cell, int32_t lastLevel) {
+    CellReach reach(alpha, grid, cell);
+    std::vector<CellOutline> outlines;
+    lastLevel = std::clamp(lastLevel, 0, alpha.Levels() - 1);
+    for (int32_t level = 0; level <= lastLevel; ++level) {
+        reach.AddLevel(level);
+        outlines.push_back(reach.Outline());
     }
     return outlines;
+}
+
+std::vector<std::vector<CellFill>> CellFills(const AlphaPyramid& alpha, int32_t grid, int32_t cell, int32_t lastLevel) {
+    CellReach reach(alpha, grid, cell);
+    std::vector<std::vector<CellFill>> fills;
+    lastLevel = std::clamp(lastLevel, 0, alpha.Levels() - 1);
+    for (int32_t level = 0; level <= lastLevel; ++level) {
+        reach.AddLevel(level);
+        std::vector<CellFill>& ways = fills.emplace_back();
+        CellOutline outline = reach.Outline();
+        if (outline.empty()) continue;
+        const double area = OutlineArea2(outline) / 2;
+        const int32_t triangles = int32_t(outline.size()) - 2;
+        ways.push_back({false, std::move(outline), area, triangles});
+        for (const bool acrossU : {false, true})
+            for (CellFill& strip : reach.Strips(acrossU)) ways.push_back(std::move(strip));
+        // A way both larger and of more triangles than another is never the
+        // cheaper one to fill.
+        std::vector<CellFill> kept;
+        for (const CellFill& f : ways) {
+            const bool worse = std::any_of(ways.begin(), ways.end(), [&](const CellFill& g) {
+                return &g != &f && g.Area <= f.Area && g.Triangles <= f.Triangles &&
+                       (g.Area < f.Area || g.Triangles < f.Triangles || &g < &f);
+            });
+            if (!worse) kept.push_back(f);
+        }
+        ways = std::move(kept);
+    }
+    return fills;
 }
 
 double OutlineArea2(const CellOutline& outline) {

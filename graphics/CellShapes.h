@@ -44,3 +44,21 @@ std::vector<CellOutline> OutlineCell(const AlphaPyramid& alpha, int32_t grid, in
 
 // Twice the polygon's area, in cells.
 double OutlineArea2(const CellOutline& outline);
+
+// One way to fill what can show of a cell: the convex outline as a polygon,
+// or a strip of bands stacked up the cell (or across it) whose rows narrow
+// and widen with what shows, given as a quad strip takes its corners: each
+// row's two ends, row after row. A strip follows a shape the outline has to
+// cover whole, such as one that shows only at the middle of a side, at the
+// cost of more triangles.
+struct CellFill {
+    bool Strip = false;
+    std::vector<CellCorner> Corners;
+    double Area = 0;        // in cells
+    int32_t Triangles = 0;  // the rasteriser sets up
+};
+
+// The ways to fill cell `cell` for a filter reading levels 0 to k, at [k]:
+// the outline first, then strips with more and more bands, none both larger
+// and of more triangles than another. Empty at [k] when nothing can show.
+std::vector<std::vector<CellFill>> CellFills(const AlphaPyramid& alpha, int32_t grid, int32_t cell, int32_t lastLevel);

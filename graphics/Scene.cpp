@@ -3,12 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "graphics/Batch.h"
+#include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "core/Host.h"
 #include "core/World.h"
@@ -36,6 +38,7 @@ void InitGLState() {
 void SetupViewport(int32_t width, int32_t height) {
     if (height == 0) height = 1;
     glViewport(0, 0, width > 0 ? width : 0, height);
+    SetViewPixels(std::max(width, 0), height);
 }
 
 void BeginFrame() {
@@ -175,6 +178,11 @@ void DrawShape(int32_t kind, int32_t corners, int32_t slot, double sizeA, double
     const double a = sizeA, b = sizeB;
     switch (kind) {
         case ShapeRectangle:
+            // The picture lies upside down on the rectangle: t runs down it.
+            if (FillCellOutline(slot, 0, 1, -a, b, a, -b, 0, 0, 1, 1)) {
+                TexCoord(1, 0);
+                break;
+            }
             BeginPrimitive(Primitive::Polygon, slot);
             TexCoord(0, 0);
             Vertex(-a, b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "graphics/Batch.h"
@@ -13,61 +14,67 @@
 bool TightSprites = true;
 
 namespace {
-// Sprite sheets are cut into 8 x 8 cells.
-constexpr int32_t SheetGrid = 8;
-
-// Written as the pictures load, read while drawing: per slot, the outline of
-// each cell for bilinear filtering of the base level, and the texture they
-// were made from. Empty for a slot drawn with mipmaps or without alpha: its
-// sprites fill their whole cells, as do those of any other texture put into
-// the slot.
-std::array<std::vector<CellOutline>, SlotCount> Outlines;
-// Per slot and cell: how many pixels the whole cell must cover on screen
-// before its outline is filled instead. Each corner beyond four is a
-// triangle more for the rasteriser to set up, which costs about as much as
-// filling this many pixels.
+// Each corner beyond four is a triangle more for the rasteriser to set up,
+// which costs about as much as filling this many pixels.
 constexpr double PixelsPerTriangle = 150;
-std::array<std::vector<double>, SlotCount> LeastPixels;
-std::array<GLuint, SlotCount> OutlinedTexture{};
+
+// The last mipmap level a trilinear filter reads for a quad spanning
+// `texels` across `units` of the model on each axis, as it stands now. The
+// filter's level of detail is the log of texels per pixel in the direction
+// that has most; a renderer may estimate it up to a factor of the square
+// root of two high, so that much more is allowed for.
+int32_t LastLevelRead(double texelsX, double unitsX, double texelsY, double unitsY) {
+    const double stretch = ModelLeastStretch();
+    if (!(stretch > 0) || !(unitsX > 0) || !(unitsY > 0)) return INT32_MAX;
+    const double texelsPerPixel = std::max(texelsX / unitsX, texelsY / unitsY) / stretch;
+    const double lod = std::log2(texelsPerPixel * std::numbers::sqrt2);
+    if (!(lod > 0)) return 0;
+    // Levels floor(lod) and the one above it are blended.
+    return lod < 64 ? int32_t(std::floor(lod)) + 1 : INT32_MAX;
+}
 }  // namespace
 
-void OutlineCells(int32_t slot, const TgaImage& image, bool mipmapped) {
-    std::vector<CellOutline>& outlines = Outlines[size_t(slot)];
-    outlines.clear();
-    OutlinedTexture[size_t(slot)] = TextureSlots[slot];
-    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
-    // Mipmaps of a sprite sheet reach across the cells; sides that are not
-    // powers of two are scaled before they are mipmapped.
-    if (mipmapped || image.BitsPerPixel != 32 || !powerOfTwo(image.Width) || !powerOfTwo(image.Height) ||
-        image.Width < SheetGrid || image.Height < SheetGrid)
-        return;
-    const AlphaPyramid alpha(image.Pixels.data() + 3, 4, image.Width, image.Height);
-    std::vector<double>& least = LeastPixels[size_t(slot)];
-    least.clear();
-    for (int32_t cell = 0; cell < SheetGrid * SheetGrid; ++cell) {
-        outlines.push_back(OutlineCell(alpha, SheetGrid, cell, 0).front());
-        const CellOutline& o = outlines.back();
-        const double saved = 1 - OutlineArea2(o) / 2;
-        const double triangles = std::max(0.0, double(o.size()) - 4);
-        least.push_back(saved > 0 ? PixelsPerTriangle * triangles / saved : INFINITY);
+bool FillCellOutline(int32_t slot, int32_t cell, int32_t grid, double x0, double y0, double x1, double y1,
+                     double s0, double t0, double s1, double t1) {
+    if (!TightSprites || !BatchedDrawing || !DrawingBlended() || slot < 0 || slot >= SlotCount) return false;
+    const SlotOutlines& sheet = SlotCellOutlines[slot];
+    if (sheet.Grid != grid || grid <= 0 || cell < 0 || sheet.Texture != TextureSlots[slot]) return false;
+    const std::vector<std::vector<CellFill>>& levels = sheet.Cells[size_t(cell % (grid * grid))];
+    const double unitsX = std::fabs(x1 - x0), unitsY = std::fabs(y1 - y0);
+    size_t level = 0;
+    if (levels.size() > 1) {
+        const int32_t last = LastLevelRead(sheet.Width * std::fabs(s1 - s0), unitsX,
+                                           sheet.Height * std::fabs(t1 - t0), unitsY);
+        level = std::min(size_t(std::max(last, 0)), levels.size() - 1);
     }
+    const std::vector<CellFill>& ways = levels[level];
+    if (!ways.empty()) {
+        // The whole cell is two triangles; the cheapest way wins, its
+        // pixels and its triangles' set-up counted alike.
+        const double pixels = unitsX * unitsY * ModelPixelArea();
+        const CellFill* cheapest = nullptr;
+        double least = pixels;
+        for (const CellFill& way : ways) {
+            const double cost = pixels * way.Area + PixelsPerTriangle * (way.Triangles - 2);
+            if (cost < least) {
+                least = cost;
+                cheapest = &way;
+            }
+        }
+        if (!cheapest) return false;
+        BeginPrimitive(cheapest->Strip ? Primitive::QuadStrip : Primitive::Polygon, slot);
+        // Corners on the cell's sides are placed as the whole cell places
+        // its own, so that the rasteriser cuts those sides alike.
+        auto along = [](float f, double lo, double hi) { return f == 0 ? lo : f == 1 ? hi : lo + (hi - lo) * double(f); };
+        for (const CellCorner& p : cheapest->Corners) {
+            TexCoord(along(p.U, s0, s1), along(p.V, t0, t1));
+            Vertex(along(p.U, x0, x1), along(p.V, y0, y1));
+        }
+        EndPrimitive();
+    }
+    // Blended, whatever lies outside the outline adds nothing.
+    return true;
 }
-
-namespace {
-// The outline to fill for this sprite, or null for the whole cell: a sprite
-// drawn straight to OpenGL or unblended, of another texture than outlined,
-// or too small on screen for its fewer pixels to outweigh its triangles.
-const CellOutline* OutlineToFill(int32_t cell, int32_t slot, int32_t n, double halfSize) {
-    if (!TightSprites || !BatchedDrawing || !DrawingBlended() || n != SheetGrid || cell < 0 || slot < 0 ||
-        Outlines[size_t(slot)].empty() || OutlinedTexture[size_t(slot)] != TextureSlots[slot])
-        return nullptr;
-    const size_t at = size_t(cell % (n * n));
-    const CellOutline& outline = Outlines[size_t(slot)][at];
-    if (!outline.empty() && 4 * halfSize * halfSize * ModelPixelArea() < LeastPixels[size_t(slot)][at])
-        return nullptr;
-    return &outline;
-}
-}  // namespace
 
 void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, double y, double halfSize) {
     const int32_t n = gridSize;
@@ -77,18 +84,7 @@ void DrawSpriteCell(int32_t cell, int32_t slot, int32_t gridSize, double x, doub
     const double s1 = s0 + 1.0 / n;
     const double t1 = t0 + 1.0 / n;
     const double h = halfSize;
-    if (const CellOutline* outline = OutlineToFill(cell, slot, n, h)) {
-        // Blended, whatever lies outside the outline adds nothing.
-        if (outline->empty()) return;
-        BeginPrimitive(Primitive::Polygon, slot);
-        // Corners on the cell's sides are placed as the whole cell places
-        // its own, so that the rasteriser cuts those sides alike.
-        auto along = [](float f, double lo, double hi) { return f == 0 ? lo : f == 1 ? hi : lo + (hi - lo) * double(f); };
-        for (const CellCorner& p : *outline) {
-            TexCoord(along(p.U, s0, s1), along(p.V, t0, t1));
-            Vertex(along(p.U, x - h, x + h), along(p.V, y - h, y + h));
-        }
-        EndPrimitive();
+    if (FillCellOutline(slot, cell, n, x - h, y - h, x + h, y + h, s0, t0, s1, t1)) {
         // Shapes drawn without coordinates of their own take the last one
         // set, as the whole cell leaves it.
         TexCoord(s0, t1);

@@ -9,10 +9,10 @@
 #include <new>
 
 #include "core/Host.h"
-#include "graphics/SpriteCells.h"
 #include "text/Translation.h"
 
 GLuint TextureSlots[SlotCount] = {};
+SlotOutlines SlotCellOutlines[SlotCount];
 
 namespace {
 struct FileCloser {
@@ -217,7 +217,24 @@ bool LoadTga(TgaImage& image, const std::string& path) {
     return ReadTga(image, file.get());
 }
 
-bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode) {
+namespace {
+void OutlineCells(int32_t slot, const TgaImage& image, int32_t grid, bool mipmapped) {
+    SlotOutlines& slotOutlines = SlotCellOutlines[slot];
+    slotOutlines = SlotOutlines{TextureSlots[slot], 0, image.Width, image.Height, {}};
+    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
+    // Sides that are not powers of two are scaled before they are mipmapped,
+    // and a cell's side must be whole texels.
+    if (grid <= 0 || image.BitsPerPixel != 32 || !powerOfTwo(image.Width) || !powerOfTwo(image.Height) ||
+        image.Width < grid || image.Height < grid || image.Width % grid != 0 || image.Height % grid != 0)
+        return;
+    const AlphaPyramid alpha(image.Pixels.data() + 3, 4, image.Width, image.Height);
+    slotOutlines.Grid = grid;
+    for (int32_t cell = 0; cell < grid * grid; ++cell)
+        slotOutlines.Cells.push_back(CellFills(alpha, grid, cell, mipmapped ? alpha.Levels() - 1 : 0));
+}
+}  // namespace
+
+bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode, int32_t grid) {
     TgaImage image;
     // The data folder beside the program; the current directory is its folder.
     PictureBeingRead = fileName;
@@ -235,7 +252,7 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
                           GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
         ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
-    OutlineCells(slot, image, filterMode == 0);
+    OutlineCells(slot, image, grid, filterMode == 0);
     return true;
 }
 
@@ -243,15 +260,17 @@ bool LoadPictures() {
     glGenTextures(SlotCount, TextureSlots);
     // Rows of 24-bit pictures are tightly packed.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    struct Picture { int32_t slot; const char* file; int32_t filter; };
+    // Cells across: the font and icon sheets are 8 x 8 sprites, the seeds
+    // 2 x 2, a leaf is one picture; the fish's sheet is mapped onto meshes.
+    struct Picture { int32_t slot; const char* file; int32_t filter; int32_t grid; };
     static const Picture Pictures[] = {
-        {SlotFont, "font.tga", 1},      {SlotIcons, "ikonki.tga", 1},
-        {SlotLeaf1, "lisc1_bw.tga", 0}, {SlotLeaf2, "lisc2_bw.tga", 0},
-        {SlotLeaf3, "lisc3_bw.tga", 0}, {SlotLeaf4, "lisc4_bw.tga", 0},
-        {SlotFish, "rybki.tga", 0},     {SlotSeeds, "pestki.tga", 0},
+        {SlotFont, "font.tga", 1, 8},      {SlotIcons, "ikonki.tga", 1, 8},
+        {SlotLeaf1, "lisc1_bw.tga", 0, 1}, {SlotLeaf2, "lisc2_bw.tga", 0, 1},
+        {SlotLeaf3, "lisc3_bw.tga", 0, 1}, {SlotLeaf4, "lisc4_bw.tga", 0, 1},
+        {SlotFish, "rybki.tga", 0, 0},     {SlotSeeds, "pestki.tga", 0, 2},
     };
     for (const Picture& p : Pictures)
-        if (!LoadTextureSlot(p.slot, p.file, p.filter)) {
+        if (!LoadTextureSlot(p.slot, p.file, p.filter, p.grid)) {
             // The box's words do not name the file; whoever reads the log
             // needs to know which picture to put back.
             std::fprintf(stderr, "migotek: %s\n", Fill(Tr("cannot load the picture dane/%s"), {p.file}).c_str());

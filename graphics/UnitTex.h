@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/CellShapes.h"
+
 enum : int32_t {
     SlotFont = 0,
     SlotIcons = 1,
@@ -23,6 +25,18 @@ enum : int32_t {
 
 // Written once at start-up by glGenTextures.
 extern GLuint TextureSlots[SlotCount];
+
+// What of each cell of a slot's picture can show, made as the picture loads.
+struct SlotOutlines {
+    GLuint Texture = 0;  // the texture they were made from
+    int32_t Grid = 0;    // cells across and down; 0 when there are none
+    int32_t Width = 0, Height = 0;  // of the picture, in texels
+    // Per cell, the ways to fill it for a filter that reads the mipmap
+    // levels 0 to k at [k]; only [0] for a picture drawn without mipmaps.
+    std::vector<std::vector<std::vector<CellFill>>> Cells;
+};
+// Written by LoadTextureSlot.
+extern SlotOutlines SlotCellOutlines[SlotCount];
 
 struct TgaImage {
     std::vector<uint8_t> Pixels;  // R, G, B (, A) per pixel, rows in file order
@@ -42,8 +56,10 @@ bool ReadTgaUncompressed(TgaImage& image, std::FILE* file);
 bool ReadTgaRle(TgaImage& image, std::FILE* file);
 
 // Loads "dane/" + fileName into the slot: filterMode 0 mipmapped, 1 linear.
-// Returns false when the picture could not be read; the program then ends.
-bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode);
+// A picture cut into grid x grid cells (grid 0 for one drawn otherwise) has
+// its cells outlined. Returns false when the picture could not be read; the
+// program then ends.
+bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMode, int32_t grid);
 // Makes the slots and loads every picture the program draws with into its
 // slot. Returns false when a picture could not be read: its message has been
 // shown, and the program then ends.

@@ -3,6 +3,7 @@
 // objects, the open panel and the title, rendered both ways and compared
 // pixel by pixel.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -182,6 +183,21 @@ TEST_F(BatchTest, BatchedFramesMatchTheImmediateOnes) {
              Ticks(20);
              TitleTimer = 0;
              Highlight();
+         }},
+        {"leaf tiles, seeds and leaf confetti from a few pixels to most of the field, turned and stretched",
+         7,
+         [] {
+             for (int i = 0; i < 40; ++i) {
+                 TButtonBox* box = TButtonBox::CreateRandom(1, 1);
+                 box->Size = std::exp2(Random() * 8);
+                 box->Size2 = box->Size * (0.3 + Random() * 3);
+                 box->Dragged = i % 7 == 0;
+                 TPestka::Create(Random(4), Random() * WorldWidth, Random() * WorldHeight, 0, 0, 1, 1, 1,
+                                 std::exp2(Random() * 6 - 1));
+                 TParticle::Create(ShapeRectangle, Random() * WorldWidth, Random() * WorldHeight, 0, 0, 1, 1,
+                                   1, 1, std::exp2(Random() * 7), SlotLeaf1 + Random(4), -1, false, 0, 10);
+             }
+             TitleTimer = 0;
          }},
         {"a crowd pressing on every edge", 5,
          [] {

@@ -67,7 +67,7 @@ protected:
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             const fs::path saved = fs::current_path();
             fs::current_path(dir);
-            const bool loaded = LoadTextureSlot(SlotTest, "sheet.tga", 1);
+            const bool loaded = LoadTextureSlot(SlotTest, "sheet.tga", 1, 8);
             fs::current_path(saved);
             fs::remove_all(dir);
             ASSERT_TRUE(loaded);

@@ -1,5 +1,6 @@
-// Outlines of sprite cells hold every sample point where a texel that shows
-// can give weight under bilinear filtering of the levels they are made for.
+// Outlines and strips of sprite cells hold every sample point where a texel
+// that shows can give weight under bilinear filtering of the levels they are
+// made for, and keep whole every side where one can.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,25 @@ bool Inside(const CellOutline& o, double x, double y, double x0, double y0, doub
         if (cross < -1e-9) return false;
     }
     return !o.empty();
+}
+
+// Whether (u, v), in the cell's units, lies inside the fill or on its edge.
+bool Covers(const CellFill& f, double u, double v) {
+    auto inConvex = [&](const std::vector<CellCorner>& o) {
+        bool left = true, right = true;
+        for (size_t i = 0; i < o.size(); ++i) {
+            const CellCorner& a = o[i];
+            const CellCorner& b = o[(i + 1) % o.size()];
+            const double cross = (double(b.U) - a.U) * (v - a.V) - (double(b.V) - a.V) * (u - a.U);
+            left = left && cross >= -1e-9;
+            right = right && cross <= 1e-9;
+        }
+        return left || right;
+    };
+    if (!f.Strip) return inConvex(f.Corners);
+    for (size_t i = 0; i + 3 < f.Corners.size(); i += 2)
+        if (inConvex({f.Corners[i], f.Corners[i + 1], f.Corners[i + 3], f.Corners[i + 2]})) return true;
+    return false;
 }
 
 // Some texel of the level within a texel of the sample: its bilinear weight
@@ -68,6 +88,8 @@ TEST(CellShapes, OutlinesHoldEverySampleThatShows) {
         const double cw = double(n) / sheet.Grid;
         for (int32_t cell = 0; cell < sheet.Grid * sheet.Grid; ++cell) {
             const std::vector<CellOutline> outlines = OutlineCell(pyramid, sheet.Grid, cell, sheet.LastLevel);
+            const std::vector<std::vector<CellFill>> fills = CellFills(pyramid, sheet.Grid, cell, sheet.LastLevel);
+            ASSERT_EQ(fills.size(), outlines.size());
             ASSERT_EQ(outlines.size(), size_t(sheet.LastLevel + 1));
             const double x0 = (cell % sheet.Grid) * cw, y0 = n - (cell / sheet.Grid + 1) * cw;
             for (int32_t last = 0; last <= sheet.LastLevel; ++last) {
@@ -96,6 +118,38 @@ TEST(CellShapes, OutlinesHoldEverySampleThatShows) {
                     const float u0 = side == 1 ? 1.0f : 0.0f, v0 = side == 3 ? 1.0f : 0.0f;
                     const float u1 = side == 0 ? 0.0f : 1.0f, v1 = side == 2 ? 0.0f : 1.0f;
                     EXPECT_TRUE(has(u0, v0) && has(u1, v1)) << "cell " << cell << " side " << side;
+                    // Every other way keeps it whole too: both corners, and
+                    // no corner between them, which the rasteriser would
+                    // place a rounding off the cell's edge.
+                    for (const CellFill& f : fills[size_t(last)]) {
+                        int32_t ends = 0;
+                        for (const CellCorner& c : f.Corners) {
+                            const float across = side < 2 ? c.U : c.V, up = side < 2 ? c.V : c.U;
+                            if (across != (side % 2 == 0 ? 0.0f : 1.0f)) continue;
+                            EXPECT_TRUE(up == 0 || up == 1) << "cell " << cell << " side " << side;
+                            ends |= up == 0 ? 1 : 2;
+                        }
+                        EXPECT_EQ(ends, 3) << "cell " << cell << " side " << side << " strip " << f.Strip;
+                    }
+                }
+                // The outline comes first; nothing shows for all or for none.
+                const std::vector<CellFill>& ways = fills[size_t(last)];
+                ASSERT_EQ(ways.empty(), o.empty());
+                if (!ways.empty()) {
+                    EXPECT_FALSE(ways[0].Strip);
+                    EXPECT_NEAR(ways[0].Area, OutlineArea2(o) / 2, 1e-6);
+                }
+                for (const CellFill& f : ways) {
+                    for (const CellCorner& c : f.Corners) EXPECT_TRUE(c.U >= 0 && c.U <= 1 && c.V >= 0 && c.V <= 1);
+                    if (f.Strip) {
+                        EXPECT_TRUE(f.Corners.size() >= 4 && f.Corners.size() % 2 == 0);
+                        EXPECT_EQ(f.Triangles, int32_t(f.Corners.size()) - 2);
+                    }
+                    EXPECT_GT(f.Area, 0);
+                    EXPECT_LE(f.Area, 1 + 1e-9);
+                    // None is both larger and of more triangles than another.
+                    for (const CellFill& g : ways)
+                        EXPECT_FALSE(&g != &f && g.Area <= f.Area && g.Triangles <= f.Triangles);
                 }
                 // Samples on a fine grid over the cell, edges included.
                 const int32_t steps = 8 * int32_t(cw);
@@ -106,6 +160,10 @@ TEST(CellShapes, OutlinesHoldEverySampleThatShows) {
                         for (int32_t level = 0; level <= last; ++level) shows = shows || SomeWeight(pyramid, level, x, y);
                         if (shows) {
                             ASSERT_TRUE(Inside(o, x, y, x0, y0, cw, cw)) << "cell " << cell << " at " << x << "," << y;
+                            for (const CellFill& f : ways)
+                                ASSERT_TRUE(Covers(f, (x - x0) / cw, (y - y0) / cw))
+                                    << "cell " << cell << " at " << x << "," << y << " strip " << f.Strip << " of "
+                                    << f.Triangles << " triangles";
                         }
                     }
             }

@@ -337,7 +337,7 @@ TEST_F(TgaTest, StreamThatCannotSeekStillDecodes) {
 TEST_F(TgaTest, MissingSlotPictureFailsTheLoad) {
     const fs::path saved = fs::current_path();
     fs::current_path(dir_);
-    const bool loaded = LoadTextureSlot(SlotFish, "rybki.tga", 0);
+    const bool loaded = LoadTextureSlot(SlotFish, "rybki.tga", 0, 0);
     fs::current_path(saved);
     EXPECT_FALSE(loaded);
     ASSERT_EQ(Messages.size(), 1u);
