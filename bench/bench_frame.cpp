@@ -29,6 +29,7 @@
 #include "game/Unit1.h"
 #include "core/World.h"
 #include "game/Kinds.h"
+#include "graphics/Batch.h"
 #include "graphics/Scene.h"
 #include "tools/offscreen/OffscreenGl.h"
 #include "bench/FillCount.h"
@@ -485,6 +486,28 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     ReportFill(state);
 }
 
+// Millions of pixels each kind fills in the world's frame, drawn alone over
+// nothing; and the background, title, panel and cursor as "rest".
+void BM_FillByKind(benchmark::State& state, void (*makeWorld)()) {
+    makeWorld();
+    for (auto _ : state) {
+        static size_t kind = 0;
+        for (kind = 0; kind < Kinds.size(); ++kind) {
+            const FillCount fill = CountFill([] {
+                SetupScene();
+                Kinds[kind].Render();
+                FlushDrawing();
+            });
+            state.counters[Kinds[kind].Name] = double(fill.Total()) / 1e6;
+        }
+        const FillCount all = CountFill(RenderFrame);
+        double kinds = 0;
+        for (size_t k = 0; k < Kinds.size(); ++k) kinds += state.counters[Kinds[k].Name];
+        state.counters["rest"] = double(all.Total()) / 1e6 - kinds;
+        state.counters["Mpx"] = double(all.Total()) / 1e6;
+    }
+}
+
 // The frame with its playfield drawn at state.range(0) per cent of the
 // window's resolution and scaled up, as a window whose frames cannot keep
 // pace draws it.
@@ -567,6 +590,8 @@ FRAME_CASE(Start, StartWorld);
 BENCHMARK_CAPTURE(BM_ScaledFrame, Start, StartWorld)->Arg(50)->Arg(25)->Apply(Frame);
 BENCHMARK_CAPTURE(BM_ScaledFrame, TwoMinutes, TwoMinutesWorld)->Arg(75)->Arg(50)->Arg(25)->Apply(Frame);
 BENCHMARK_CAPTURE(BM_ScaledFrame, Heavy, HeavyWorld)->Arg(50)->Arg(25)->Apply(Frame);
+BENCHMARK_CAPTURE(BM_FillByKind, TwoMinutes, TwoMinutesWorld)->Iterations(1);
+BENCHMARK_CAPTURE(BM_FillByKind, Heavy, HeavyWorld)->Iterations(1);
 FRAME_CASE(TwoMinutes, TwoMinutesWorld);
 FRAME_CASE(Heavy, HeavyWorld);
 FRAME_CASE(FullLoad, FullLoadWorld);
