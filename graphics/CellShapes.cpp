@@ -48,6 +48,40 @@ double Cross(const Point& o, const Point& a, const Point& b) {
 
 // Counter-clockwise, no three corners in a line.
 std::vector<Point> Hull(std::vector<Point> p) {
+    // Points inside the polygon of the extremes in eight directions, or on
+    // its sides between them, cannot be corners: most of a cell's thousands
+    // go before the sort.
+    if (p.size() > 64) {
+        std::array<size_t, 8> at{};
+        auto key = [](const Point& q, size_t d) {
+            switch (d) {
+                case 0: return q.X;
+                case 1: return q.X + q.Y;
+                case 2: return q.Y;
+                case 3: return q.Y - q.X;
+                case 4: return -q.X;
+                case 5: return -q.X - q.Y;
+                case 6: return -q.Y;
+                default: return q.X - q.Y;
+            }
+        };
+        for (size_t i = 1; i < p.size(); ++i)
+            for (size_t d = 0; d < 8; ++d)
+                if (key(p[i], d) > key(p[at[d]], d)) at[d] = i;
+        std::vector<Point> ring;
+        for (size_t d = 0; d < 8; ++d)
+            if (ring.empty() || ring.back().X != p[at[d]].X || ring.back().Y != p[at[d]].Y) ring.push_back(p[at[d]]);
+        if (ring.size() >= 3) {
+            auto noCorner = [&](const Point& q) {
+                for (size_t i = 0; i < ring.size(); ++i) {
+                    if (ring[i].X == q.X && ring[i].Y == q.Y) return false;
+                    if (Cross(ring[i], ring[(i + 1) % ring.size()], q) < 0) return false;
+                }
+                return true;
+            };
+            p.erase(std::remove_if(p.begin(), p.end(), noCorner), p.end());
+        }
+    }
     std::sort(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
     p.erase(std::unique(p.begin(), p.end(), [](const Point& a, const Point& b) { return a.X == b.X && a.Y == b.Y; }),
             p.end());
@@ -173,6 +207,9 @@ public:
 
     // The convex polygon round everything reached; empty when nothing is.
     CellOutline Outline() const {
+        CellOutline outline;
+        // Hot all round, the outline is the cell's four sides.
+        if (hot_[0] && hot_[1] && hot_[2] && hot_[3] && !reached_.empty()) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const Box in = Inside();
         std::vector<Point> corners;
         for (const Box& b : reached_) {
@@ -181,7 +218,6 @@ public:
             if (left < right && bottom < top)
                 corners.insert(corners.end(), {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
         }
-        CellOutline outline;
         if (corners.empty()) return outline;
         if (hot_[0]) corners.insert(corners.end(), {{x0_, y0_}, {x0_, y1_}});
         if (hot_[1]) corners.insert(corners.end(), {{x1_, y0_}, {x1_, y1_}});
@@ -241,15 +277,16 @@ public:
                     lo[size_t(i)] = std::min(lo[size_t(i)], b.X0);
                     hi[size_t(i)] = std::max(hi[size_t(i)], b.X1);
                 }
-        // The box of slots i to j - 1 together, as area.
-        auto bandArea = [&](int32_t i, int32_t j) {
+        // The box of slots i to j - 1 together, as area: area[i][j].
+        std::array<std::array<double, Slots + 1>, Slots> area{};
+        for (int32_t i = 0; i < Slots; ++i) {
             double l = INFINITY, r = -INFINITY;
-            for (int32_t k = i; k < j; ++k) {
-                l = std::min(l, lo[size_t(k)]);
-                r = std::max(r, hi[size_t(k)]);
+            for (int32_t j = i + 1; j <= Slots; ++j) {
+                l = std::min(l, lo[size_t(j - 1)]);
+                r = std::max(r, hi[size_t(j - 1)]);
+                area[size_t(i)][size_t(j)] = r > l ? (r - l) * (cut[size_t(j)] - cut[size_t(i)]) : 0.0;
             }
-            return r > l ? (r - l) * (cut[size_t(j)] - cut[size_t(i)]) : 0.0;
-        };
+        }
         // Least area in at most n bands from slot i up: best[n][i], and
         // where its first band ends.
         std::vector<std::array<double, Slots + 1>> best(MostBands + 1);
@@ -261,7 +298,7 @@ public:
         for (int32_t n = 1; n <= MostBands; ++n)
             for (int32_t i = Slots - 1; i >= 0; --i)
                 for (int32_t j = i + 1; j <= Slots; ++j) {
-                    const double a = bandArea(i, j) + best[size_t(n - 1)][size_t(j)];
+                    const double a = area[size_t(i)][size_t(j)] + best[size_t(n - 1)][size_t(j)];
                     if (a < best[size_t(n)][size_t(i)]) {
                         best[size_t(n)][size_t(i)] = a;
                         next[size_t(n)][size_t(i)] = j;
