@@ -1,12 +1,15 @@
 // migotek-soak: hours of a small child's play in minutes. A seeded world takes
 // wild input for a given number of ticks: the pointer flung about, every
 // button and the wheel, keys mashed, every panel item and option clicked,
-// amounts pushed up to 2000 and back to 10, effects switched on and off.
+// amounts pushed up to 2000 and back to 10, effects switched on and off, and
+// now and then an adult's chord: the panel locked or unlocked, the field
+// wiped clean.
 // After every tick the world's invariants are checked; the first breach ends
 // the run with exit code 1. Built with the sanitizers by tools/soak.sh.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +55,16 @@ public:
             plan_.pop_front();
         }
     }
+    int Struck(TChord chord) const { return struck_[static_cast<size_t>(chord)]; }
 
 private:
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
+    void Strike(TChord chord) {
+        in_.Chord(chord);
+        ++struck_[static_cast<size_t>(chord)];
+    }
     void Release() {
         in_.Button(0, false);
         in_.Button(1, false);
@@ -82,6 +90,7 @@ private:
         // Now and then everything is switched off, so that painting without
         // end never grows the world without end.
         if (tick % 20000 == 19999) {
+            if (PanelLocked) Strike(TChord::LockPanel);  // locked, it takes no click
             for (int item = 2; item <= 10; ++item) {
                 const int s = ItemRules[size_t(item)].Switch;
                 if (s < 0) continue;
@@ -112,6 +121,11 @@ private:
             for (int i = 0; i < 200; ++i) Click(0);
             return;
         }
+        // An adult's chords, rarely: the field must fill up between two clean
+        // slates, and a lock is undone sooner than struck, or the child's
+        // clicks would mostly meet a locked panel.
+        if (Chance(PanelLocked ? 1.0 / 600 : 1.0 / 3000)) Strike(TChord::LockPanel);
+        if (Chance(1.0 / 4000)) Strike(TChord::ClearField);
         // Plain mayhem.
         if (Chance(0.05))
             in_.Move(Uniform(-2000, 2000), Uniform(-2000, 2000));
@@ -129,6 +143,7 @@ private:
     ScriptedInput& in_;
     std::mt19937_64 rng_;
     std::deque<std::function<void()>> plan_;
+    std::array<int, ChordCount> struck_{};
 };
 
 std::string Breach;
@@ -222,8 +237,9 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("done: %lld ticks, seed %llu, most objects at once %zu, resident after 1000 ticks %ld KiB, "
-                "peak resident %ld KiB\n",
-                ticks, static_cast<unsigned long long>(seed), peakObjects, startKiB, usage.ru_maxrss);
+                "peak resident %ld KiB, chords struck: panel lock %d, clean slate %d\n",
+                ticks, static_cast<unsigned long long>(seed), peakObjects, startKiB, usage.ru_maxrss,
+                child.Struck(TChord::LockPanel), child.Struck(TChord::ClearField));
     std::fflush(nullptr);
 #ifdef MIGOTEK_LEAK_CHECK
     // Whatever the world still owns is reachable; anything else is a leak.
