@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -184,6 +185,32 @@ void Triangle(Sink& sink, const BatchVertex* v, size_t a, size_t b, size_t c) {
                        {sink.Base + GLuint(a), sink.Base + GLuint(b), sink.Base + GLuint(c)});
 }
 
+// A convex polygon's triangles, ears cut round it again and again: no
+// sliver long and thin, which would leave the rasteriser more blocks of
+// pixels cut by edges to shade than a fan from one corner does. They cover
+// the same pixels, each once.
+template <class Emit>
+void PolygonTriangles(size_t n, Emit emit) {
+    std::array<uint32_t, 64> ring;
+    if (n > ring.size()) {
+        for (size_t i = 1; i + 1 < n; ++i) emit(0, i, i + 1);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) ring[i] = uint32_t(i);
+    size_t m = n;
+    while (m > 3) {
+        size_t kept = 0;
+        size_t i = 0;
+        for (; i + 2 < m; i += 2) {
+            emit(ring[i], ring[i + 1], ring[i + 2]);
+            ring[kept++] = ring[i];
+        }
+        for (; i < m; ++i) ring[kept++] = ring[i];
+        m = kept;
+    }
+    if (m == 3) emit(ring[0], ring[1], ring[2]);
+}
+
 void EndBatched() {
     const std::vector<BatchVertex>& p = State.Pending;
     const size_t n = p.size();
@@ -222,7 +249,18 @@ void EndBatched() {
                 for (GLuint i = 0; i + 3 < n; i += 4)
                     idx.insert(idx.end(), {b + i, b + i + 1, b + i + 2, b + i, b + i + 2, b + i + 3});
                 break;
-            case Primitive::Polygon:
+            case Primitive::Polygon: {
+                const size_t at = idx.size();
+                idx.resize(at + 3 * (n - 2));
+                GLuint* out = idx.data() + at;
+                PolygonTriangles(n, [&](size_t i, size_t j, size_t k) {
+                    out[0] = b + GLuint(i);
+                    out[1] = b + GLuint(j);
+                    out[2] = b + GLuint(k);
+                    out += 3;
+                });
+                break;
+            }
             case Primitive::TriangleFan: {
                 const size_t at = idx.size();
                 idx.resize(at + 3 * (n - 2));
@@ -249,6 +287,8 @@ void EndBatched() {
             }
             break;
         case Primitive::Polygon:
+            PolygonTriangles(n, [&](size_t i, size_t j, size_t k) { Triangle(sink, v, i, j, k); });
+            break;
         case Primitive::TriangleFan:
             for (size_t i = 1; i + 1 < n; ++i) Triangle(sink, v, 0, i, i + 1);
             break;

@@ -151,8 +151,9 @@ const CornerAngles& AnglesOf(int32_t corners) {
     return t;
 }
 
-// What gluDisk draws with one loop and no texture coordinates: a fan from
-// the centre round the rim, clockwise from the top, the last point the first.
+// What gluDisk draws with one loop and no texture coordinates: the rim,
+// clockwise from the top. Its fan from the centre covers the same pixels as
+// the rim's polygon, whose triangles are fewer and less thin.
 void DiskFan(int32_t slot, double radius) {
     constexpr int32_t Slices = 20;
     static const std::array<std::array<float, 2>, Slices> rim = [] {
@@ -164,9 +165,8 @@ void DiskFan(int32_t slot, double radius) {
         return r;
     }();
     const float r = float(radius);
-    BeginPrimitive(Primitive::TriangleFan, slot);
-    Vertex(0, 0);
-    for (int32_t i = Slices; i >= 0; --i) {
+    BeginPrimitive(Primitive::Polygon, slot);
+    for (int32_t i = Slices; i > 0; --i) {
         const std::array<float, 2>& p = rim[size_t(i % Slices)];
         Vertex(r * p[0], r * p[1]);
     }
