@@ -22,6 +22,11 @@ struct FillCount {
 
 // Runs the frame once with every array's pixels counted.
 FillCount CountFill(void (*frame)());
-// Nanoseconds a pixel of each sort costs at 1920 x 1080, measured once.
-const std::array<double, FillSortCount>& FillCosts();
-double FillFloorMs(const FillCount& count);
+// Milliseconds the count's pixels take at least, at the cost of a pixel of
+// each sort measured once at 1920 x 1080: in wall time, or in the processor
+// time of all the process's threads, which the load of other programs on the
+// machine changes far less.
+double FillFloorMs(const FillCount& count, bool processor = false);
+// Clocks: the wall's, and the process's processor time, all threads.
+double WallMs();
+double ProcessCpuMs();

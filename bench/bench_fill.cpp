@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "bench/FillCount.h"
@@ -118,8 +119,12 @@ FillCount CountFill(void (*frame)()) {
 namespace {
 
 // Layers of tiles over the whole field, each tile a quad the size of a big
-// letter, in the frame's own state (the scene set up, lit, coloured).
-double NanosecondsPerPixel(FillSort sort) {
+// letter, in the frame's own state (the scene set up, lit, coloured): the
+// wall time a pixel takes, and the processor time of all threads.
+struct PixelCost {
+    double Wall, Cpu;
+};
+PixelCost NanosecondsPerPixel(FillSort sort) {
     constexpr int Columns = 8, Rows = 5, Layers = 12;
     const bool blend = sort != FillOpaquePlain && sort != FillOpaqueTextured;
     const bool plain = sort == FillOpaquePlain || sort == FillBlendedPlain;
@@ -162,12 +167,12 @@ double NanosecondsPerPixel(FillSort sort) {
         FlushDrawing();
         glFinish();
     };
-    auto time = [](auto&& f) {
+    auto time = [](auto&& f, double (*clock)()) {
         std::vector<double> ms;
         for (int i = 0; i < 9; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = clock();
             f();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(clock() - start);
         }
         std::nth_element(ms.begin(), ms.begin() + 4, ms.end());
         return ms[4];
@@ -178,26 +183,41 @@ double NanosecondsPerPixel(FillSort sort) {
     draw();
     Counting = nullptr;
     const double pixels = double(counted.Total());
-    const double ms = time(draw) - time(bare);
-    return ms * 1e6 / pixels;
+    const double wall = time(draw, WallMs) - time(bare, WallMs);
+    const double cpu = time(draw, ProcessCpuMs) - time(bare, ProcessCpuMs);
+    return {wall * 1e6 / pixels, cpu * 1e6 / pixels};
 }
 
-}  // namespace
-
-const std::array<double, FillSortCount>& FillCosts() {
-    static const std::array<double, FillSortCount> costs = [] {
-        std::array<double, FillSortCount> c{};
+const std::array<PixelCost, FillSortCount>& Costs() {
+    static const std::array<PixelCost, FillSortCount> costs = [] {
+        std::array<PixelCost, FillSortCount> c{};
         for (int32_t s = 0; s < FillSortCount; ++s) c[size_t(s)] = NanosecondsPerPixel(FillSort(s));
-        std::fprintf(stderr, "fill costs, ns a pixel: opaque %.2f, opaque textured %.2f, blended %.2f, "
-                     "blended bilinear %.2f, blended trilinear %.2f\n", c[0], c[1], c[2], c[3], c[4]);
+        std::fprintf(stderr,
+                     "fill costs, ns a pixel (wall / processor): opaque %.2f / %.2f, opaque textured %.2f / %.2f, "
+                     "blended %.2f / %.2f, blended bilinear %.2f / %.2f, blended trilinear %.2f / %.2f\n",
+                     c[0].Wall, c[0].Cpu, c[1].Wall, c[1].Cpu, c[2].Wall, c[2].Cpu, c[3].Wall, c[3].Cpu, c[4].Wall,
+                     c[4].Cpu);
         return c;
     }();
     return costs;
 }
 
-double FillFloorMs(const FillCount& count) {
-    const auto& cost = FillCosts();
+}  // namespace
+
+double FillFloorMs(const FillCount& count, bool processor) {
+    const auto& cost = Costs();
     double ns = 0;
-    for (size_t s = 0; s < count.Pixels.size(); ++s) ns += double(count.Pixels[s]) * cost[s];
+    for (size_t s = 0; s < count.Pixels.size(); ++s)
+        ns += double(count.Pixels[s]) * (processor ? cost[s].Cpu : cost[s].Wall);
     return ns / 1e6;
+}
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }

@@ -466,24 +466,35 @@ void BM_ProcessKulki_AllPairs(benchmark::State& state) {
 
 // Millions of pixels the world's next frame fills, of each sort and in all,
 // and the least time filling them takes.
-void ReportFill(benchmark::State& state) {
+void ReportFill(benchmark::State& state, double wallMs, double cpuMs) {
     const FillCount fill = CountFill(RenderFrame);
     static const char* const Names[FillSortCount] = {"Mpx_opaque", "Mpx_opaque_tex", "Mpx_blend",
                                                      "Mpx_blend_bilinear", "Mpx_blend_trilinear"};
     for (size_t s = 0; s < fill.Pixels.size(); ++s) state.counters[Names[s]] = double(fill.Pixels[s]) / 1e6;
     state.counters["Mpx"] = double(fill.Total()) / 1e6;
     state.counters["floor_ms"] = FillFloorMs(fill);
+    // A frame's times over its floor's: the processor's figure holds on a
+    // busy machine, where the wall's swings with what else runs.
+    const double frames = double(state.iterations());
+    state.counters["cpu_ms"] = cpuMs / frames;
+    state.counters["floor_cpu_ms"] = FillFloorMs(fill, true);
+    state.counters["x_floor"] = wallMs / frames / FillFloorMs(fill);
+    state.counters["x_floor_cpu"] = cpuMs / frames / FillFloorMs(fill, true);
 }
 
 // glFinish makes the frame's drawing part of its cost, as a swap would.
 void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
+    double wall = 0, cpu = 0;
     for (auto _ : state) {
+        const double w = WallMs(), c = ProcessCpuMs();
         RenderFrame();
         glFinish();
+        wall += WallMs() - w;
+        cpu += ProcessCpuMs() - c;
     }
     ReportLoad(state);
-    ReportFill(state);
+    ReportFill(state, wall, cpu);
 }
 
 // Millions of pixels each kind fills in the world's frame, drawn alone over
