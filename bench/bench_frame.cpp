@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "creatures/UnitMuchy.h"
 #include "creatures/UnitRobaki.h"
@@ -498,22 +499,33 @@ void BM_RenderFrame(benchmark::State& state, void (*makeWorld)()) {
 }
 
 // Millions of pixels each kind fills in the world's frame, drawn alone over
-// nothing; and the background, title, panel and cursor as "rest".
+// nothing, and the background, title, panel and cursor as "rest"; and the
+// processor time each kind's drawing takes over its fill floor's.
 void BM_FillByKind(benchmark::State& state, void (*makeWorld)()) {
     makeWorld();
+    static size_t kind = 0;
+    auto drawKind = [] {
+        SetupScene();
+        Kinds[kind].Render();
+        FlushDrawing();
+    };
     for (auto _ : state) {
-        static size_t kind = 0;
+        double kinds = 0;
         for (kind = 0; kind < Kinds.size(); ++kind) {
-            const FillCount fill = CountFill([] {
-                SetupScene();
-                Kinds[kind].Render();
-                FlushDrawing();
-            });
-            state.counters[Kinds[kind].Name] = double(fill.Total()) / 1e6;
+            const FillCount fill = CountFill(drawKind);
+            const std::string name = Kinds[kind].Name;
+            state.counters[name] = double(fill.Total()) / 1e6;
+            kinds += double(fill.Total()) / 1e6;
+            if (fill.Total() == 0) continue;
+            constexpr int Repeats = 5;
+            const double start = ProcessCpuMs();
+            for (int i = 0; i < Repeats; ++i) {
+                drawKind();
+                glFinish();
+            }
+            state.counters[name + "_x_floor_cpu"] = (ProcessCpuMs() - start) / Repeats / FillFloorMs(fill, true);
         }
         const FillCount all = CountFill(RenderFrame);
-        double kinds = 0;
-        for (size_t k = 0; k < Kinds.size(); ++k) kinds += state.counters[Kinds[k].Name];
         state.counters["rest"] = double(all.Total()) / 1e6 - kinds;
         state.counters["Mpx"] = double(all.Total()) / 1e6;
     }
