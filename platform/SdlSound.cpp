@@ -45,10 +45,11 @@ void StartSound() {
     want.userdata = mixer.get();
     // No change allowed: SDL converts to what the device takes.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    // No device (a machine without a sound card): the toy stays silent, and
+    // the audio subsystem stays up unused, as the program never shuts SDL
+    // down. Quitting it waits for SDL's ALSA hotplug thread, which sees that
+    // it should end only every 100 ms: the title would show that much later.
+    if (device == 0) return;
     Mixer = std::move(mixer);
     SoundSink = Mixer.get();
     SDL_PauseAudioDevice(device, 0);
