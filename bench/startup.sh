@@ -5,8 +5,10 @@
 # looks at each frame before it is swapped and stamps it once shown (what
 # counts as the playfield and as the title is written at its top). Each run
 # is a new process on the same X server, ended once its title has shown.
-# Several programs are measured in turns, round by round, so that a change
-# is compared with its old build under the same load.
+# The title's lag behind the playfield, mostly the program's own loading,
+# is given too: it depends less on the window system. Several programs are
+# measured in turns, round by round, so that a change is compared with its
+# old build under the same load.
 # Run from the build folder:
 #   ../bench/startup.sh [-n RUNS] [-s WIDTHxHEIGHT | -d DISPLAY] [PROGRAM...]
 # (default: 10 runs of ./migotek on a new Xvfb at 1920x1080, after one run
@@ -120,6 +122,7 @@ stats() {
   sort -n | awk '{a[NR] = $1} END {printf "median %.3f s, max %.3f s", (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2), a[NR]}'
 }
 for ((i = 0; i < ${#programs[@]}; ++i)); do
-  echo "[$i] playfield: $(cut -d' ' -f1 "$out/times$i" | stats); title: $(cut -d' ' -f2 "$out/times$i" | stats)"
+  echo "[$i] playfield: $(cut -d' ' -f1 "$out/times$i" | stats); title: $(cut -d' ' -f2 "$out/times$i" | stats);" \
+    "title after playfield: $(awk '{print $2 - $1}' "$out/times$i" | stats)"
 done
 echo "load average $(load) at end"
