@@ -21,6 +21,7 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
         judgeStepDown_ = false;
         if (MeanDraw() > (1 - LeastGain) * drawnAbove_) {
             noLowerThan_ = level_ - 1;
+            barredDraw_ = drawnAbove_;
             noLowerUntil_ = now + noGainWait_;
             noGainWait_ *= 2;
             Step(now, true);
@@ -28,8 +29,14 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
         }
     }
     if (frames < LeastFrames) {
-        const bool barred = now < noLowerUntil_ && level_ >= noLowerThan_;
-        if (level_ + 1 < Scales.size() && !barred) Step(now, false);
+        // A bar set while the frames cost little tells nothing of a world
+        // that has since grown heavy.
+        const bool barredFor = now < noLowerUntil_ && level_ >= noLowerThan_;
+        const bool lifted = barredFor && MeanDraw() >= HeavierBy * barredDraw_;
+        if (level_ + 1 < Scales.size() && (!barredFor || lifted)) {
+            if (lifted) noLowerUntil_ = -1;
+            Step(now, false);
+        }
         return;
     }
     if (level_ == 0 || now - since_ < upWait_) return;

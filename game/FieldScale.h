@@ -5,7 +5,8 @@
 // up only once the frames it would cost leave the machine plenty of time, so
 // it never swings between two sizes. A step down that made frames no
 // cheaper (the cost was not in the playfield's pixels) is taken back, and
-// not tried again for a while, twice as long each time. Renderer state, never world state.
+// not tried again for a while, twice as long each time, unless the frames
+// grow much dearer meanwhile. Renderer state, never world state.
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -21,6 +22,9 @@ public:
     static constexpr double MostBusyAfterStepUp = 0.6;
     // A step down must take this much off the time a frame takes to draw.
     static constexpr double LeastGain = 0.15;
+    // Once frames take this many times longer to draw than when a step down
+    // was taken back, the world has changed: steps down are tried again.
+    static constexpr double HeavierBy = 1.5;
 
     // The loop asked for a frame at `now` (seconds): drawn, taking
     // `drawSeconds` up to the swap, or skipped as unchanged (0).
@@ -48,4 +52,5 @@ private:
     double noLowerUntil_ = -1;    // not below this level before then
     size_t noLowerThan_ = 0;
     double noGainWait_ = 30;  // doubles with every step down taken back
+    double barredDraw_ = 0;   // frames' drawing time above the step taken back
 };

@@ -173,9 +173,13 @@ void ShowWindowFrame() {
         return;
     }
     const double start = Seconds();
-    DrawFrame(Scaler.Scale());
+    const double scale = Scaler.Scale();
+    DrawFrame(scale);
     FinishDrawing();
     Scaler.Frame(start, Seconds() - start);
+    if (Stats.On && Scaler.Scale() != scale)
+        std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames drawn in %.1f ms\n", Scaler.Scale(),
+                     scale, 1e3 * (Seconds() - start));
     EndFrame();
     if (!ShownOne) {
         ShownOne = true;

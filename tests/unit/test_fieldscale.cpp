@@ -132,6 +132,22 @@ TEST(FieldScale, AStepDownThatGainsNothingIsTakenBackAndTriedEverMoreRarely) {
     EXPECT_LT(scaledFor, 10);
 }
 
+TEST(FieldScale, AWorldGrownHeavyAfterAStepWasTakenBackStepsDownAtOnce) {
+    // For 10 s the frames cost 26 ms whatever the size (a title over an
+    // empty field): the step down gains nothing and is taken back. Then the
+    // child paints and the field's pixels cost 100 ms a frame.
+    TFieldScaler scaler;
+    const Machine m{[](double scale, double now) { return now < 10 ? 0.026 : 0.003 + 0.1 * scale * scale; }};
+    Machine::Result r = m.Run(scaler, 0, 10);
+    EXPECT_EQ(scaler.Scale(), 1.0);
+    EXPECT_GE(r.ChangedAt.size(), 2u) << "a step down was tried and taken back";
+    r = m.Run(scaler, 10, 20);
+    ASSERT_FALSE(r.ChangedAt.empty());
+    EXPECT_LT(r.ChangedAt.front(), 13);
+    EXPECT_LE(scaler.Scale(), 0.5);
+    EXPECT_GE(r.FramesInLastSecond, TFieldScaler::LeastFrames);
+}
+
 TEST(FieldScale, APauseTellsNothing) {
     TFieldScaler scaler;
     // Fast frames, then the window is left for ten seconds, then fast again.
