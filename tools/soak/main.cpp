@@ -49,6 +49,12 @@ public:
 
     // This tick's input.
     void Act(int64_t tick) {
+        // Each chord once early, whatever the hands are doing, so that a
+        // short run strikes them too: the field cleared when it has filled,
+        // the panel locked a while.
+        if (tick == 1500) Strike(TChord::ClearField);
+        if (tick == 2000 && !PanelLocked) Strike(TChord::LockPanel);
+        if (tick == 2400 && PanelLocked) Strike(TChord::LockPanel);
         if (plan_.empty()) Improvise(tick);
         if (!plan_.empty()) {
             plan_.front()();
@@ -126,6 +132,7 @@ private:
         // clicks would mostly meet a locked panel.
         if (Chance(PanelLocked ? 1.0 / 600 : 1.0 / 3000)) Strike(TChord::LockPanel);
         if (Chance(1.0 / 4000)) Strike(TChord::ClearField);
+
         // Plain mayhem.
         if (Chance(0.05))
             in_.Move(Uniform(-2000, 2000), Uniform(-2000, 2000));
