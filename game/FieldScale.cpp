@@ -14,12 +14,16 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
     last_.push_back({now, drawSeconds, ticks_});
     ticks_ = 0;
     while (last_.front().At <= now - 1.0) last_.pop_front();
-    // A whole second of frames at this size, before it is judged.
-    if (now - since_ < 1.0) return;
-    const int frames = int(last_.size());
-    if (judgeStepDown_) {
+    // A step down is judged by the first frames after it against the last
+    // ones before: a world the child is painting grows heavier by the
+    // second, and later frames would make the step look useless. The very
+    // first frame at a new size makes its buffer.
+    if (judgeStepDown_ && drawSeconds > 0 && ++drawnSinceStep_ > 1) judgedDraws_.push_back(drawSeconds);
+    if (judgeStepDown_ && judgedDraws_.size() == JudgedFrames) {
         judgeStepDown_ = false;
-        if (MeanDraw() > (1 - LeastGain) * drawnAbove_) {
+        double draw = 0;
+        for (const double d : judgedDraws_) draw += d;
+        if (draw / JudgedFrames > (1 - LeastGain) * drawnAbove_) {
             noLowerThan_ = level_ - 1;
             barredDraw_ = drawnAbove_;
             noLowerUntil_ = now + noGainWait_;
@@ -28,6 +32,9 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
             return;
         }
     }
+    // A whole second of frames at this size, before it is judged.
+    if (now - since_ < 1.0) return;
+    const int frames = int(last_.size());
     if (frames < LeastFrames) {
         // A bar set while the frames cost little tells nothing of a world
         // that has since grown heavy.
@@ -53,8 +60,8 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
 // second, and the latest frames show what it costs now.
 double TFieldScaler::MeanDraw() const {
     double draw = 0;
-    int drawn = 0;
-    for (auto s = last_.rbegin(); s != last_.rend() && drawn < 8; ++s)
+    size_t drawn = 0;
+    for (auto s = last_.rbegin(); s != last_.rend() && drawn < JudgedFrames; ++s)
         if (s->Draw > 0) {
             draw += s->Draw;
             ++drawn;
@@ -69,6 +76,8 @@ void TFieldScaler::Step(double now, bool up) {
     } else {
         drawnAbove_ = MeanDraw();
         judgeStepDown_ = drawnAbove_ > 0;
+        drawnSinceStep_ = 0;
+        judgedDraws_.clear();
         ++level_;
         // Down again soon after a step up: the guess was wrong here, so the
         // next one waits longer.

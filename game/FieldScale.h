@@ -4,12 +4,14 @@
 // the field is drawn smaller and scaled up, a step at a time; it steps back
 // up only once the frames it would cost leave the machine plenty of time, so
 // it never swings between two sizes. A step down that made frames no
-// cheaper (the cost was not in the playfield's pixels) is taken back, and
-// not tried again for a while, twice as long each time, unless the frames
-// grow much dearer meanwhile. Renderer state, never world state.
+// cheaper (the cost was not in the playfield's pixels), as the frames just
+// before and after it tell, is taken back, and not tried again for a while,
+// twice as long each time, unless the frames grow much dearer meanwhile.
+// Renderer state, never world state.
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 class TFieldScaler {
 public:
@@ -20,8 +22,10 @@ public:
     // leave this share of each second free, as far as the time spent now
     // tells (drawing taken to grow with the pixels).
     static constexpr double MostBusyAfterStepUp = 0.6;
-    // A step down must take this much off the time a frame takes to draw.
-    static constexpr double LeastGain = 0.15;
+    // A step down must take this much off the time a frame takes to draw,
+    // as the frames just before and just after it tell.
+    static constexpr double LeastGain = 0.05;
+    static constexpr size_t JudgedFrames = 4;
     // Once frames take this many times longer to draw than when a step down
     // was taken back, the world has changed: steps down are tried again.
     static constexpr double HeavierBy = 1.5;
@@ -49,6 +53,8 @@ private:
     size_t level_ = 0;
     double drawnAbove_ = 0;      // frames' mean drawing time before the last step down
     bool judgeStepDown_ = false;  // that step is yet to show what it gained
+    int drawnSinceStep_ = 0;
+    std::vector<double> judgedDraws_;  // frames' drawing times after that step
     double noLowerUntil_ = -1;    // not below this level before then
     size_t noLowerThan_ = 0;
     double noGainWait_ = 30;  // doubles with every step down taken back

@@ -148,6 +148,23 @@ TEST(FieldScale, AWorldGrownHeavyAfterAStepWasTakenBackStepsDownAtOnce) {
     EXPECT_GE(r.FramesInLastSecond, TFieldScaler::LeastFrames);
 }
 
+TEST(FieldScale, AStepDownWhileTheChildPaintsKeepsWhatItGained) {
+    // The field's pixels cost more every second as the child paints: 25 ms
+    // a frame at first, doubling every second for 3 s. A step down is
+    // judged against the frames just before it, not against a world that
+    // has since grown.
+    TFieldScaler scaler;
+    const Machine m{[](double scale, double now) {
+        const double fill = 0.025 * std::pow(2.0, std::min(now, 3.0));
+        return 0.002 + fill * scale * scale;
+    }};
+    const Machine::Result r = m.Run(scaler, 0, 16);
+    // Only ever down, and at the end the machine keeps up.
+    for (size_t i = 1; i < r.Scales.size(); ++i) EXPECT_LT(r.Scales[i], r.Scales[i - 1]);
+    EXPECT_LE(scaler.Scale(), 0.375);
+    EXPECT_GE(r.FramesInLastSecond, TFieldScaler::LeastFrames);
+}
+
 TEST(FieldScale, APauseTellsNothing) {
     TFieldScaler scaler;
     // Fast frames, then the window is left for ten seconds, then fast again.
