@@ -247,11 +247,21 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode == 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     const GLint components = image.BitsPerPixel == 24 ? 3 : 4;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
-                 GL_UNSIGNED_BYTE, image.Pixels.data());
-    if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
-                          GL_UNSIGNED_BYTE, image.Pixels.data()) != 0)
+    auto uploadBase = [&] {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
+                     GL_UNSIGNED_BYTE, image.Pixels.data());
+    };
+    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
+    // A picture drawn without mipmaps needs only its own level. The mipmaps
+    // are built from a picture whose sides are powers of two, scaled to
+    // them first if they are not, and that scaled picture is their level 0.
+    if (filterMode != 0 && powerOfTwo(image.Width) && powerOfTwo(image.Height)) {
+        uploadBase();
+    } else if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
+                                 GL_UNSIGNED_BYTE, image.Pixels.data()) != 0) {
         ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
+        uploadBase();
+    }
     OutlineCells(slot, image, grid, filterMode == 0);
     return true;
 }
