@@ -61,7 +61,8 @@ struct TFrameStats {
         const double now = Seconds();
         if (SecondStart < 0) SecondStart = now;
         if (now - SecondStart >= 1.0) {
-            std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f\n", Frames, Ticks, Scaler.Scale());
+            std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f\n", Frames, Ticks,
+                         ScalingAllowed ? Scaler.Scale() : 1.0);
             SecondStart = now;
             Frames = Ticks = 0;
         }
@@ -192,7 +193,7 @@ void RenderChangedFrame() {
     if (WorldIsEmpty()) {
         if (DrawnStill == StillPicture()) {
             // Kept pace: nothing to draw.
-            Scaler.Frame(Seconds(), 0);
+            if (ScalingAllowed) Scaler.Frame(Seconds(), 0);
             return;
         }
         ShowWindowFrame();
