@@ -12,6 +12,9 @@ size=${2:-1920x1080}
 seconds=${3:-20}
 swap=$(realpath "${SWAPCOUNT:-bench/swapcount.so}")
 out=$(mktemp -d)
+# A one-copy lock of its own: the copy of a run before may still be ending.
+export XDG_RUNTIME_DIR="$out/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 app=
 trap 'kill $app $xvfb 2>/dev/null; [ -n "${KEEP:-}" ] && cp "$out/err" "$KEEP"; rm -rf "$out"' EXIT
 exec 3>"$out/display"

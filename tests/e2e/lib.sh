@@ -11,6 +11,11 @@ export LANG=C.UTF-8
 E2E_OUT="${E2E_OUT:-/tmp/migotek-e2e}/$(basename "$0" .sh)"
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
+# The one-copy lock is kept per display in the runtime folder: each test has
+# its own, so that a copy still ending in the test before, on a display number
+# its X server has just given up, is no copy of this test's.
+export XDG_RUNTIME_DIR="$E2E_OUT/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The tests look at pixels: the playfield stays at the window's resolution
 # however slowly the busy machine draws.
 export MIGOTEK_FULL_RESOLUTION=1

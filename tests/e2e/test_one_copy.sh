@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 SECOND_PID=
 OTHER_XVFB=
 trap '[ -n "$SECOND_PID" ] && kill "$SECOND_PID" 2>/dev/null; [ -n "$OTHER_XVFB" ] && kill "$OTHER_XVFB" 2>/dev/null; cleanup' EXIT
-# The lock lives in the runtime folder; a private one for this test.
-export XDG_RUNTIME_DIR="$E2E_OUT/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The lock lives in the runtime folder, this test's own (lib.sh).
 start_xvfb
 start_app
 first=$APP_PID
