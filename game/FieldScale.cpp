@@ -18,12 +18,10 @@ void TFieldScaler::Frame(double now, double drawSeconds) {
     // ones before: a world the child is painting grows heavier by the
     // second, and later frames would make the step look useless. The very
     // first frame at a new size makes its buffer.
-    if (judgeStepDown_ && drawSeconds > 0 && ++drawnSinceStep_ > 1) judgedDraws_.push_back(drawSeconds);
-    if (judgeStepDown_ && judgedDraws_.size() == JudgedFrames) {
+    if (judgeStepDown_ && drawSeconds > 0 && ++drawnSinceStep_ > 1) drawnAfter_ += drawSeconds;
+    if (judgeStepDown_ && drawnSinceStep_ == 1 + JudgedFrames) {
         judgeStepDown_ = false;
-        double draw = 0;
-        for (const double d : judgedDraws_) draw += d;
-        if (draw / JudgedFrames > (1 - LeastGain) * drawnAbove_) {
+        if (drawnAfter_ / JudgedFrames > (1 - LeastGain) * drawnAbove_) {
             noLowerThan_ = level_ - 1;
             barredDraw_ = drawnAbove_;
             noLowerUntil_ = now + noGainWait_;
@@ -66,7 +64,7 @@ double TFieldScaler::MeanDraw() const {
             draw += s->Draw;
             ++drawn;
         }
-    return drawn > 0 ? draw / drawn : 0;
+    return drawn > 0 ? draw / double(drawn) : 0;
 }
 
 void TFieldScaler::Step(double now, bool up) {
@@ -77,7 +75,7 @@ void TFieldScaler::Step(double now, bool up) {
         drawnAbove_ = MeanDraw();
         judgeStepDown_ = drawnAbove_ > 0;
         drawnSinceStep_ = 0;
-        judgedDraws_.clear();
+        drawnAfter_ = 0;
         ++level_;
         // Down again soon after a step up: the guess was wrong here, so the
         // next one waits longer.

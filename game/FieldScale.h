@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <deque>
-#include <vector>
 
 class TFieldScaler {
 public:
@@ -53,8 +52,8 @@ private:
     size_t level_ = 0;
     double drawnAbove_ = 0;      // frames' mean drawing time before the last step down
     bool judgeStepDown_ = false;  // that step is yet to show what it gained
-    int drawnSinceStep_ = 0;
-    std::vector<double> judgedDraws_;  // frames' drawing times after that step
+    size_t drawnSinceStep_ = 0;
+    double drawnAfter_ = 0;  // the judged frames' drawing times, summed
     double noLowerUntil_ = -1;    // not below this level before then
     size_t noLowerThan_ = 0;
     double noGainWait_ = 30;  // doubles with every step down taken back

@@ -218,13 +218,14 @@ bool LoadTga(TgaImage& image, const std::string& path) {
 }
 
 namespace {
+bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
 void OutlineCells(int32_t slot, const TgaImage& image, int32_t grid, bool mipmapped) {
     SlotOutlines& slotOutlines = SlotCellOutlines[slot];
     slotOutlines = SlotOutlines{TextureSlots[slot], 0, image.Width, image.Height, {}};
-    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
     // Sides that are not powers of two are scaled before they are mipmapped,
     // and a cell's side must be whole texels.
-    if (grid <= 0 || image.BitsPerPixel != 32 || !powerOfTwo(image.Width) || !powerOfTwo(image.Height) ||
+    if (grid <= 0 || image.BitsPerPixel != 32 || !PowerOfTwo(image.Width) || !PowerOfTwo(image.Height) ||
         image.Width < grid || image.Height < grid || image.Width % grid != 0 || image.Height % grid != 0)
         return;
     const AlphaPyramid alpha(image.Pixels.data() + 3, 4, image.Width, image.Height);
@@ -251,11 +252,10 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
                      GL_UNSIGNED_BYTE, image.Pixels.data());
     };
-    const auto powerOfTwo = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
     // A picture drawn without mipmaps needs only its own level. The mipmaps
     // are built from a picture whose sides are powers of two, scaled to
     // them first if they are not, and that scaled picture is their level 0.
-    if (filterMode != 0 && powerOfTwo(image.Width) && powerOfTwo(image.Height)) {
+    if (filterMode != 0 && PowerOfTwo(image.Width) && PowerOfTwo(image.Height)) {
         uploadBase();
     } else if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
                                  GL_UNSIGNED_BYTE, image.Pixels.data()) != 0) {
