@@ -4,6 +4,7 @@
 
 int32_t ClientWidth = 0, ClientHeight = 0;
 std::string PictureBeingRead;
+bool KeysRefused = false;
 
 namespace {
 void MessageToStderr(const std::string& text, const std::string& caption) {

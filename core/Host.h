@@ -15,6 +15,11 @@ extern void (*MessageBoxHook)(const std::string& text, const std::string& captio
 // may come up, else empty; the host names it and where it was looked for.
 // Written by LoadTextureSlot.
 extern std::string PictureBeingRead;
+// The desktop has stored a refusal to let the toy keep the keys (to inhibit
+// its shortcuts): a child's Super or Alt+Tab leaves the toy. The title tells
+// the parent while it holds. Written by the platform from the desktop's
+// permission store; false where there is none.
+extern bool KeysRefused;
 // Called at the end of every render frame; the default does nothing.
 extern void (*SwapBuffersHook)();
 

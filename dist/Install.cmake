@@ -4,6 +4,10 @@
 set(APP_ID org.migotek.Migotek)
 
 install(TARGETS migotek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A child's session for the display manager: the toy alone in cage.
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/migotek-session DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/migotek-session.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/wayland-sessions
+  RENAME migotek.desktop)
 install(FILES ${DANE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/migotek/dane)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -32,6 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries the executable links are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The child's session runs the toy in cage; the toy plays on any desktop without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cage")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Debian wants a copyright file and a compressed changelog in the package's

@@ -131,7 +131,7 @@ struct TStillPicture {
     int32_t tool, titleTimer;
     float mouseX, mouseY;
     TPanelState panel;
-    bool overPanel;
+    bool overPanel, keysRefused;
 
     bool operator==(const TStillPicture&) const = default;
 };
@@ -153,7 +153,8 @@ TStillPicture StillPicture() {
             float(MouseX),
             float(MouseY),
             panel,
-            PointerOverPanel};
+            PointerOverPanel,
+            KeysRefused};
 }
 
 // The window's own state, not the world's: what its last frame showed, while

@@ -10,6 +10,7 @@
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "panel/ControlPanel.h"
+#include "core/Host.h"
 #include "core/Pointer.h"
 #include "core/World.h"
 #include "text/FontCharset.h"
@@ -34,20 +35,29 @@ const std::array<TTitleLine, 7> TitleLines = {{
 
 std::array<std::string, 7> TitleTexts;
 
+const TTitleLine KeysNotice = {
+    1.0f, 0.85f, 0.2f,
+    MessageIn("title", "THE DESKTOP WAS TOLD NOT TO LET THE TOY KEEP THE KEYS: CTRL+ALT+K ASKS AGAIN"), 70, 5};
+std::string KeysNoticeText;
+
+namespace {
+void LoadTitleText(TMessage line, std::string& text) {
+    std::string refused;
+    if (ToFontCharset(Tr(line), text, refused)) return;
+    // A catalogue made elsewhere may not have been checked against the
+    // font; the English line always draws.
+    std::fprintf(stderr, "migotek: %s\n",
+                 Fill(Tr("the title line \"%s\" is shown in English: its translation holds %s, which "
+                         "the font cannot draw"),
+                      {line.Id, refused})
+                     .c_str());
+    ToFontCharset(line.Id, text, refused);
+}
+}  // namespace
+
 void LoadTitleTexts() {
-    for (size_t i = 0; i < TitleLines.size(); ++i) {
-        const TMessage line = TitleLines[i].Text;
-        std::string refused;
-        if (ToFontCharset(Tr(line), TitleTexts[i], refused)) continue;
-        // A catalogue made elsewhere may not have been checked against the
-        // font; the English line always draws.
-        std::fprintf(stderr, "migotek: %s\n",
-                     Fill(Tr("the title line \"%s\" is shown in English: its translation holds %s, which "
-                             "the font cannot draw"),
-                          {line.Id, refused})
-                         .c_str());
-        ToFontCharset(line.Id, TitleTexts[i], refused);
-    }
+    for (size_t i = 0; i < TitleLines.size(); ++i) LoadTitleText(TitleLines[i].Text, TitleTexts[i]);
+    LoadTitleText(KeysNotice.Text, KeysNoticeText);
 }
 
 double TitleHalfSize(double halfSize, size_t length) {
@@ -130,6 +140,10 @@ void DrawTitleScreen() {
         const TTitleLine& line = TitleLines[i];
         SetColor(line.R, line.G, line.B, a);
         DrawFontText(TitleTexts[i], 1, 400, line.Y, TitleHalfSize(line.HalfSize, TitleTexts[i].size()));
+    }
+    if (KeysRefused) {
+        SetColor(KeysNotice.R, KeysNotice.G, KeysNotice.B, a);
+        DrawFontText(KeysNoticeText, 1, 400, KeysNotice.Y, TitleHalfSize(KeysNotice.HalfSize, KeysNoticeText.size()));
     }
     SetBlending(false);
 }

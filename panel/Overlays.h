@@ -21,6 +21,10 @@ extern const std::array<TTitleLine, 7> TitleLines;
 // The lines in the user's language, in the font's Windows-1250 bytes.
 // Written by LoadTitleTexts at start-up, once the pictures are loaded.
 extern std::array<std::string, 7> TitleTexts;
+// A line below the title for the parent, shown only while the desktop keeps
+// a refusal to let the toy hold the keys (KeysRefused, core/Host.h).
+extern const TTitleLine KeysNotice;
+extern std::string KeysNoticeText;  // written by LoadTitleTexts
 void LoadTitleTexts();
 // The half-size a line of length characters is drawn at: as the table says,
 // unless that would run past the world's edges.

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 struct wl_seat;
+struct wl_keyboard;
+struct xdg_activation_v1;
 
 // The installed desktop entry's name; a desktop remembers what a parent
 // allowed the toy (inhibiting its shortcuts) under this name.
@@ -20,6 +22,10 @@ void PrepareVideo();
 // window may grab the keyboard; GNOME ignores the grab otherwise. Sent
 // before the grab is asked for.
 void AllowXWaylandKeyboardGrab(SDL_Window* window);
+
+// Whether the window is a Wayland client's: only there does a desktop keep
+// an answer about the keys (XWayland's grab asks nothing).
+bool IsWaylandWindow(SDL_Window* window);
 
 // Whether SDL's quit came from a Wayland display that went away: SDL ends
 // the connection's troubles with a quit, as a window manager's close.
@@ -36,10 +42,22 @@ public:
     // fell back to warping, which cannot work on Wayland.
     bool TakePointerArrived();
 
+    // Asks the compositor to give the focus from the window in front to a
+    // fresh one of the toy, with the serial of the last key the window in
+    // front had: a compositor that keeps a program from taking the focus
+    // with a new window lets it be handed over so. False where it cannot be
+    // asked (not Wayland, no such protocol, no key yet).
+    bool HandFocus(SDL_Window* from, SDL_Window* to);
+
     // The seat's listener's report.
     void Capabilities(uint32_t caps);
     // The first seat the registry announces; SDL too uses one seat.
     struct wl_seat* seat = nullptr;
+    struct xdg_activation_v1* activation = nullptr;
+    // A keyboard of the toy's own beside SDL's, only for its serials.
+    struct wl_keyboard* keyboard = nullptr;
+    uint32_t lastKeySerial = 0;
+    bool keyPressed = false;
 
 private:
     bool keyboard_ = true;

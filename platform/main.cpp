@@ -14,7 +14,9 @@
 #include "platform/WaylandSession.h"
 #include "platform/posix/CommandLine.h"
 #include "platform/posix/DataFolder.h"
+#include "platform/posix/PermissionStore.h"
 #include "platform/posix/SingleInstance.h"
+#include "platform/posix/UserTexts.h"
 #include "game/FrameLoop.h"
 #include "core/Host.h"
 #include "core/TickSource.h"
@@ -82,7 +84,24 @@ bool ConnectToDisplay() {
 }
 
 SDL_Window* Window = nullptr;
+SDL_GLContext Context = nullptr;
+SDL_DisplayMode Desktop{};
 void Swap() { SDL_GL_SwapWindow(Window); }
+
+// Created at the desktop's size: with no window manager a smaller window
+// would never be resized, and the GL buffer would stay small.
+SDL_Window* CreatePlayWindow() {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    return SDL_CreateWindow("Migotek", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Desktop.w, Desktop.h, flags);
+}
+
+// A small child's keys stay inside the toy while it is in front (SDL holds
+// the grab only with the focus; on Wayland it asks the compositor to
+// inhibit its shortcuts); Alt+F4 still ends it.
+void HoldKeys(SDL_Window* window) {
+    AllowXWaylandKeyboardGrab(window);
+    SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+}
 
 class SdlClock : public TickClock {
 public:
@@ -140,6 +159,83 @@ struct TLoop {
     bool InFront;
 };
 
+// The desktop's stored answer about the keys, followed on a Wayland window
+// only. Looked up at start and whenever the window has the focus back (a
+// question the desktop asked took it), never waited for.
+KeysAnswerWatch KeysAnswers((std::string(AppId) + ".desktop").c_str());
+bool WatchingKeysAnswer = false;
+// Ctrl+Alt+K was struck: the next reply says what to ask anew.
+bool AskingForKeys = false;
+
+// The same window would get the desktop's first answer again (GNOME keeps
+// it per window), so a forgotten refusal is asked again by a fresh window.
+// The world, the GL context and everything drawn with it carry over; the
+// pointer is locked again once the fresh window has the focus.
+void OpenFreshWindow(TLoop& loop) {
+    SDL_Window* fresh = CreatePlayWindow();
+    if (!fresh || SDL_GL_MakeCurrent(fresh, Context) != 0) {
+        if (fresh) SDL_DestroyWindow(fresh);
+        SDL_GL_MakeCurrent(Window, Context);
+        std::fprintf(stderr, "migotek: %s\n", SDL_GetError());
+        return;
+    }
+    TakeMouse(loop.Input, loop.Ticks, false);
+    loop.InFront = false;
+    SDL_Window* old = Window;
+    Window = fresh;
+    // Shown before the focus is handed to it: a window without a picture
+    // is not yet on the screen to take it. Handed over while the old window
+    // still has the focus to hand.
+    UseDrawableSize();
+    RenderFrame();
+    loop.Seat.HandFocus(old, fresh);
+    SDL_DestroyWindow(old);
+    HoldKeys(Window);
+    // The screensaver's suspension is taken per window: taken again for this one.
+    SDL_EnableScreenSaver();
+    SDL_DisableScreenSaver();
+    UseDrawableSize();
+    ForgetDrawnFrame();
+    loop.Ticks.RequestFrame();
+}
+
+void TakeKeysReply(const TKeysReply& reply, TLoop& loop) {
+    if (AskingForKeys) {
+        AskingForKeys = false;
+        if (reply.Forgot) {
+            OpenFreshWindow(loop);
+        } else {
+            SDL_SetWindowKeyboardGrab(Window, SDL_FALSE);
+            HoldKeys(Window);
+        }
+    }
+    const bool refused = reply.Answer == TStoredAnswer::Denied;
+    if (refused && !KeysRefused) std::fprintf(stderr, "migotek: %s\n", Tr(texts::KeysRefusedLine));
+    if (refused != KeysRefused) {
+        KeysRefused = refused;
+        ForgetDrawnFrame();
+        loop.Ticks.RequestFrame();
+    }
+}
+
+// Ctrl+Alt+K asks the desktop again to let the toy keep the keys: a stored
+// refusal is forgotten first. Where no desktop keeps answers, the grab is
+// asked for again, which does no harm. True when the event was that chord:
+// its key pops no letter.
+bool HandleKeysChord(const SDL_KeyboardEvent& key) {
+    const bool chord = key.keysym.scancode == SDL_SCANCODE_K && (key.keysym.mod & KMOD_CTRL) &&
+                       (key.keysym.mod & KMOD_ALT);
+    if (!chord || key.repeat != 0) return chord;
+    if (WatchingKeysAnswer) {
+        AskingForKeys = true;
+        KeysAnswers.ForgetThenLookUp();
+    } else {
+        SDL_SetWindowKeyboardGrab(Window, SDL_FALSE);
+        HoldKeys(Window);
+    }
+    return true;
+}
+
 void HandleEvent(const SDL_Event& e, TLoop& loop) {
     switch (e.type) {
         case SDL_QUIT:  // a window manager's close, or a lost Wayland display
@@ -152,7 +248,7 @@ void HandleEvent(const SDL_Event& e, TLoop& loop) {
         case SDL_KEYDOWN:
             // Nothing else turns Alt+F4 into a close without a window manager.
             if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT)) EndProgram(0);
-            if (HandleSoundKey(e.key)) {
+            if (HandleSoundKey(e.key) || HandleKeysChord(e.key)) {
                 loop.Input.HideUntilReleased(e.key.keysym.scancode);
                 break;
             }
@@ -169,6 +265,9 @@ void HandleEvent(const SDL_Event& e, TLoop& loop) {
                     ForgetDrawnFrame();
                     loop.Ticks.RequestFrame();
                     break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (WatchingKeysAnswer) KeysAnswers.LookUp();
+                    break;
                 default: break;
             }
             break;
@@ -184,6 +283,8 @@ void DrainEvents(TLoop& loop) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) HandleEvent(e, loop);
     loop.Input.Stamp(loop.Clock.Counter());
+    if (WatchingKeysAnswer)
+        if (const auto reply = KeysAnswers.Take()) TakeKeysReply(*reply, loop);
     // Taken up once the events read so far are handled: a keyboard that
     // goes leaves the window first, then the seat.
     const bool pointerArrived = loop.Seat.TakePointerArrived();
@@ -224,31 +325,27 @@ int main(int argc, char** argv) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
     if (!attributesSet) StartupFailure(Tr("Can't Set The PixelFormat."));
 
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = 1024, desktop.h = 768;
-    // Created at the desktop's size: with no window manager a smaller window
-    // would never be resized, and the GL buffer would stay small.
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDesktopDisplayMode(0, &Desktop) != 0) Desktop.w = 1024, Desktop.h = 768;
     // 32 depth bits asked for; where the driver has none, the closest it has.
+    // The attributes stay as they were when it worked: a fresh window gets
+    // the same pixel format.
     for (int depth : {32, 24, 16}) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
-        Window = SDL_CreateWindow("Migotek", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w,
-                                  desktop.h, flags);
+        Window = CreatePlayWindow();
         if (Window) break;
     }
     if (!Window) StartupFailure(Tr("Cant't Find A Suitable PixelFormat."));
-    // A small child's keys stay inside the toy while it is in front (SDL holds
-    // the grab only with the focus; on Wayland it asks the compositor to
-    // inhibit its shortcuts); Alt+F4 below still ends it.
-    AllowXWaylandKeyboardGrab(Window);
-    SDL_SetWindowKeyboardGrab(Window, SDL_TRUE);
+    HoldKeys(Window);
+    // A refusal the desktop keeps is told at once; the start never waits for it.
+    WatchingKeysAnswer = IsWaylandWindow(Window);
+    if (WatchingKeysAnswer) KeysAnswers.LookUp();
     SeatWatch seat;
     seat.Watch(Window);
     // No screensaver or blanking during play, whatever SDL_VIDEO_ALLOW_SCREENSAVER says.
     SDL_DisableScreenSaver();
-    SDL_GLContext context = SDL_GL_CreateContext(Window);
-    if (!context) StartupFailure(Tr("Can't Create A GL Rendering Context."));
-    if (SDL_GL_MakeCurrent(Window, context) != 0) StartupFailure(Tr("Can't activate GLRC."));
+    Context = SDL_GL_CreateContext(Window);
+    if (!Context) StartupFailure(Tr("Can't Create A GL Rendering Context."));
+    if (SDL_GL_MakeCurrent(Window, Context) != 0) StartupFailure(Tr("Can't activate GLRC."));
     // The loop turns as fast as frames are shown: vsync keeps it from spinning.
     SDL_GL_SetSwapInterval(1);
     SwapBuffersHook = Swap;

@@ -22,6 +22,9 @@ inline constexpr TMessage Usage = MessageIn("command line",
     "              and unlock it again; a small padlock in the bottom-right\n"
     "              corner shows which for a moment\n"
     "  Ctrl+Alt+C  clear the field: everything on it bursts at once\n"
+    "  Ctrl+Alt+K  ask the desktop again to let the toy keep the keys, after\n"
+    "              a refusal (GNOME remembers one: then Super, Alt+Tab and\n"
+    "              the like leave the toy)\n"
     "\n"
     "Environment:\n"
     "  MIGOTEK_SOUND=0         start silent, without opening the sound card\n"
@@ -30,6 +33,12 @@ inline constexpr TMessage Usage = MessageIn("command line",
     "Options:\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n");
+
+// On standard error at start, and again whenever the desktop is found to
+// keep a refusal; the title shows the parent the same.
+inline constexpr TMessage KeysRefusedLine = MessageIn("keyboard lock",
+    "the desktop was told not to let the toy keep the keys, so a child's Super, Alt+Tab and the like "
+    "leave it; Ctrl+Alt+K asks again");
 
 // The argument as given goes in.
 inline constexpr TMessage BadArgument = MessageIn("command line", "unknown argument '%s'");

@@ -8,7 +8,7 @@ WL_TOOLS=$(cd "$(dirname "${BASH_SOURCE[0]}")/tools" && pwd)
 # Debian's own Python: the D-Bus driver needs python3-gi.
 PY=/usr/bin/python3
 SWAY_USER=nobody
-SWAY_PID= SWAY_DIR= SEAT_PID= SEAT_FD= MUTTER_PID= MUTTER_RUN= KEYS_PID= KEYS_FD=
+SWAY_PID= SWAY_DIR= SEAT_PID= SEAT_FD= MUTTER_PID= MUTTER_RUN= KEYS_PID= KEYS_FD= SYSBUS_PID= GNOME_DIR=
 VIEW_ID=org.migotek.Migotek
 APP_ENV=()
 # Other processes of a test, ended with it.
@@ -18,8 +18,18 @@ cleanup_wayland() {
   local p
   for p in "$SEAT_PID" "$KEYS_PID" "${EXTRA_PIDS[@]}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
   cleanup
-  for p in "$SWAY_PID" "$MUTTER_PID" "$MUTTER_RUN"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  for p in "$SWAY_PID" "$MUTTER_PID" "$MUTTER_RUN" "$SYSBUS_PID"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  # What the compositor's session bus started for it (the permission store,
+  # the accessibility bus): known by the runtime folder in its environment.
+  if [ -n "$MUTTER_RUN" ]; then
+    local env
+    for env in /proc/[0-9]*/environ; do
+      { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$E2E_OUT/runtime" &&
+        kill "$(basename "$(dirname "$env")")" 2>/dev/null || true
+    done
+  fi
   [ -n "$SWAY_DIR" ] && rm -rf "$SWAY_DIR" || true
+  [ -n "$GNOME_DIR" ] && rm -rf "$GNOME_DIR" || true
 }
 trap cleanup_wayland EXIT
 
@@ -48,6 +58,7 @@ seat * pointer_constraint enable
 seat * shortcuts_inhibitor enable
 bindsym Mod4+Return mark --add bound
 bindsym --inhibited Mod4+F12 mark --add inhibited
+${SWAY_EXTRA:-}
 EOF
   chmod 644 "$SWAY_DIR/config"
   env -i PATH=/usr/bin:/bin HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
@@ -207,6 +218,7 @@ start_app() {
 # in the program's runtime folder; exports WAYLAND_DISPLAY, DISPLAY,
 # XAUTHORITY and the session bus of mutter's D-Bus API.
 start_mutter() {
+  x11_unix_usable
   app_runtime
   dbus-run-session -- mutter --headless --wayland --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
     >"$E2E_OUT/mutter.log" 2>&1 &
@@ -220,6 +232,62 @@ start_mutter() {
   export XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
   export DBUS_SESSION_BUS_ADDRESS=$(tr '\0' '\n' <"/proc/$MUTTER_PID/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
   wait_until 60 "mutter's X display" xdpyinfo
+}
+
+# Mutter starts XWayland only where the X sockets' folder is open to all,
+# sticky, as an X server leaves it; another program's X server may have made
+# it otherwise.
+x11_unix_usable() {
+  [ -d /tmp/.X11-unix ] && [ "$(stat -c %a /tmp/.X11-unix)" != 1777 ] && [ "$(id -u)" = 0 ] &&
+    chmod 1777 /tmp/.X11-unix || true
+}
+
+# GNOME Shell itself, headless, as a GNOME desktop runs it: it asks the parent
+# before letting a program keep the keys, and keeps the answer in the
+# permission store of its session bus. It needs a system bus for logind,
+# which a private bus stands in for. The toy's desktop entry is in its home,
+# so that it keeps the answer. Exports what start_mutter does, and HOME.
+# --unsafe-mode lets the test take screenshots over D-Bus.
+start_gnome_shell() {
+  x11_unix_usable
+  app_runtime
+  GNOME_DIR=$(mktemp -d /tmp/migotek-gnome.XXXXXX)
+  mkdir -p "$GNOME_DIR/home/.local/share/applications"
+  sed "s#^Exec=.*#Exec=$MIGOTEK_BIN#" "$MIGOTEK_SOURCE_DIR/dist/org.migotek.Migotek.desktop" \
+    >"$GNOME_DIR/home/.local/share/applications/org.migotek.Migotek.desktop"
+  dbus-daemon --session --nofork --address="unix:path=$GNOME_DIR/system_bus" >"$E2E_OUT/system-bus.log" 2>&1 &
+  SYSBUS_PID=$!
+  wait_until 30 "the stand-in system bus" test -S "$GNOME_DIR/system_bus"
+  env -i PATH=/usr/bin:/bin HOME="$GNOME_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
+    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SYSTEM_BUS_ADDRESS="unix:path=$GNOME_DIR/system_bus" \
+    dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
+    >"$E2E_OUT/gnome-shell.log" 2>&1 &
+  MUTTER_RUN=$!
+  wait_until 120 "GNOME Shell started" grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.log"
+  MUTTER_PID=$(pgrep -P "$MUTTER_RUN" -x gnome-shell)
+  export HOME=$GNOME_DIR/home WAYLAND_DISPLAY=wayland-0
+  export DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_OUT/gnome-shell.log" | head -n1)
+  export XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n1)
+  export DBUS_SESSION_BUS_ADDRESS=$(tr '\0' '\n' <"/proc/$MUTTER_PID/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
+}
+# GNOME's stored answer about the toy's keys: DENIED, GRANTED or nothing.
+stored_answer() {
+  gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
+    -m org.freedesktop.impl.portal.PermissionStore.Lookup gnome shortcuts-inhibitor 2>/dev/null |
+    sed -n "s/.*'org.migotek.Migotek.desktop': \['\([A-Z]*\)'\].*/\1/p"
+}
+store_answer() {
+  gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
+    -m org.freedesktop.impl.portal.PermissionStore.SetPermission gnome true shortcuts-inhibitor \
+    org.migotek.Migotek.desktop "['$1']" >/dev/null
+}
+# A screenshot of GNOME Shell's screen; prints the path.
+gnome_screenshot() {
+  local out="$E2E_OUT/$1.png"
+  rm -f "$out"
+  gdbus call --session -d org.gnome.Shell.Screenshot -o /org/gnome/Shell/Screenshot \
+    -m org.gnome.Shell.Screenshot.Screenshot false false "$out" >/dev/null
+  echo "$out"
 }
 
 # Keys through mutter's RemoteDesktop API, a keyboard that lives as long as

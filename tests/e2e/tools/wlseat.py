@@ -23,7 +23,7 @@ import sys
 import time
 
 KEYS = {"Escape": 1, "minus": 12, "equal": 13, "BackSpace": 14, "Tab": 15, "Return": 28,
-        "Control_L": 29, "Shift_L": 42, "Alt_L": 56, "space": 57, "Super_L": 125,
+        "Control_L": 29, "semicolon": 39, "Shift_L": 42, "Alt_L": 56, "space": 57, "Super_L": 125,
         "KP_0": 82, "KP_1": 79, "KP_2": 80, "KP_3": 81, "KP_4": 75, "KP_5": 76, "KP_6": 77,
         "KP_7": 71, "KP_8": 72, "KP_9": 73}
 for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44), ("1234567890", 2)):

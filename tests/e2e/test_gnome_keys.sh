@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# On GNOME Shell itself, which asks the parent before the toy may keep the
+# keys and remembers the answer:
+# 1. Nothing stored: Return at the first question allows it; GNOME stores
+#    GRANTED, and the title shows no notice.
+# 2. A refusal stored (a child's Escape at that question, say): the toy says
+#    so on standard error and on its title. Ctrl+Alt+K forgets it and asks
+#    again in the same run, by a fresh window; Return allows it, GNOME stores
+#    GRANTED, the notice goes, and Super+H leaves the toy in front with the
+#    keyboard. Alt+F4 ends it with 0.
+source "$(dirname "$0")/wayland.sh"
+start_gnome_shell
+start_mutter_keys
+# GNOME Shell starts in the overview.
+mkey Escape
+
+launch() {
+  local name=$1
+  env WAYLAND_DEBUG=client "$MIGOTEK_BIN" >"$E2E_OUT/$name.out" 2>"$E2E_OUT/$name.err" &
+  APP_PID=$!
+}
+enters() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$1" || true; }
+leaves() { grep -c 'wl_keyboard@[0-9]*\.leave(' "$1" || true; }
+stored_is() { [ "$(stored_answer)" = "$1" ]; }
+more() { [ "$("$1" "$2")" -gt "$3" ]; }
+# GNOME's question, a dark grey box in the middle of the screen; it takes
+# the keyboard without telling the toy.
+question_up() {
+  local shot px
+  shot=$(gnome_screenshot question)
+  for px in "$((SCREEN_W / 2 - 220)) $((SCREEN_H / 2 - 85))" "$((SCREEN_W / 2 + 220)) $((SCREEN_H / 2 - 85))" \
+            "$((SCREEN_W / 2)) $((SCREEN_H / 2 + 40))"; do
+    near "$(pixel "$shot" $px)" "48 48 48" 6 || return 1
+  done
+}
+question_gone() { ! question_up; }
+refusal_lines() { grep -c 'Ctrl+Alt+K asks again' "$1" || true; }
+# The notice's amber text on the title, in the band of its line (world
+# y 70), against the background's blues and the title's other colours.
+notice_pixels() {
+  local y=$(( (450 - 70) * SCREEN_W / 800 ))
+  /usr/bin/convert "$1" -crop "${SCREEN_W}x24+0+$((y - 12))" +repage \
+    -fx 'r > 0.8 && g > 0.6 && g < 0.95 && b < 0.4 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:
+}
+
+# 1. The first question, answered Allow.
+launch first
+log=$E2E_OUT/first.err
+wait_until 60 "the toplevel" grep -q 'set_app_id("org.migotek.Migotek")' "$log"
+wait_until 60 "the keyboard's focus" more enters "$log" 0
+wait_until 60 "the question" question_up
+mkey Return
+wait_until 30 "the question answered" question_gone
+wait_until 30 "GNOME storing the grant" stored_is GRANTED
+shot=$(gnome_screenshot first-title)
+[ "$(notice_pixels "$shot")" -lt 20 ] || fail "a notice on the title with nothing refused: $shot"
+[ "$(refusal_lines "$log")" = 0 ] || fail "a refusal told with none stored: $(cat "$log" | grep -v '^\[')"
+mkey alt+F4
+wait_exit 10
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+
+# 2. A refusal stored.
+store_answer DENIED
+launch refused
+log=$E2E_OUT/refused.err
+wait_until 30 "the refusal told on standard error" more refusal_lines "$log" 0
+wait_until 60 "the keyboard's focus" more enters "$log" 0
+shown() { [ "$(notice_pixels "$(gnome_screenshot refused-title)")" -gt 200 ]; }
+wait_until 30 "the notice on the title" shown
+# Asked again in this run: a fresh window, which GNOME asks about.
+toplevels() { grep -c 'xdg_surface@[0-9]*\.get_toplevel(' "$1" || true; }
+question_gone || fail "a question with a refusal stored"
+mkey ctrl+alt+k
+wait_until 30 "a fresh window" more toplevels "$log" 1
+wait_until 60 "the question again" question_up
+mkey Return
+wait_until 30 "the question answered" question_gone
+wait_until 30 "GNOME storing the grant" stored_is GRANTED
+gone() { [ "$(notice_pixels "$(gnome_screenshot asked-title)")" -lt 20 ]; }
+wait_until 30 "the notice gone from the title" gone
+[ "$(refusal_lines "$log")" = 1 ] || fail "the refusal told $(refusal_lines "$log") times"
+# The keys are held now: Super+H leaves the toy in front, and a key after
+# it reaches the toy (evdev 30 is A).
+left=$(leaves "$log")
+mkey super+h
+mkey a
+wait_until 30 "the key after Super+H reaching the toy" \
+  grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$log"
+[ "$(leaves "$log")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+mkey alt+F4
+wait_exit 10
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+echo "ok"
