@@ -30,13 +30,15 @@ XKBVARIANT=""
 XKBOPTIONS=""
 BACKSPACE="guess"
 EOF
-# The toy's own protocol log is apart from cage's: cage's goes to the
-# session's standard error.
-cat >"$E2E_OUT/toy-logged" <<EOF
+# The toy's own protocol log is apart from cage's, which goes to the
+# session's standard error: the session finds a stand-in beside itself that
+# starts the installed toy with its log.
+mv "$root/bin/migotek" "$root/bin/migotek-installed"
+cat >"$root/bin/migotek" <<EOF
 #!/bin/sh
-WAYLAND_DEBUG=client exec "$root/bin/migotek" "\$@" 2>"$E2E_OUT/toy.err"
+WAYLAND_DEBUG=client exec "$root/bin/migotek-installed" "\$@" 2>"$E2E_OUT/toy.err"
 EOF
-chmod 755 "$E2E_OUT/toy-logged"
+chmod 755 "$root/bin/migotek"
 touch "$E2E_OUT/toy.err"
 chown "$SWAY_USER:" "$E2E_OUT/toy.err"
 
@@ -63,25 +65,8 @@ wait_until 60 "the keyboard's focus" grep -q 'wl_keyboard@[0-9]*\.enter(' "$log"
 
 wait_empty_playfield session
 empty=$EMPTY
-# The letter tool, then rows of letters.
-pick_item 115
-letters=0
-painted() {
-  letters=$(changed "$empty" "$(screenshot session-painted)")
-  [ "$letters" -gt 20000 ]
-}
-for row in 1 2 3 4 5 6; do
-  paint_stroke 120 $((row * 25 + 60))
-  painted && break
-done
-wait_until 30 "letters to be seen after painting" painted
-echo "pixels changed by the painted letters: $letters"
-
-# Named by their US places, as the virtual keyboard's codes are: on AZERTY
-# these type every letter but Q, W and M (the keys at US q and w type A and Z).
-key b c d e f g h i j k l n o p q r s t u v w x y 0 1 2 3 4 5 6 7 8 9
-# What is left moves (letters rock) and particles fade: settled counts.
 count() { changed "$empty" "$(screenshot "session-$1")"; }
+# What is left moves (letters rock) and particles fade: a settled count.
 settled() {
   local prev next
   prev=$(count "$1")
@@ -92,17 +77,23 @@ settled() {
   done
   fail "what is drawn kept changing ($1)"
 }
-left=$(settled first)
-echo "pixels left after the keys of every letter but Q, W, M: $left"
-[ "$left" -gt $((letters / 200)) ] || fail "the keys of the other letters popped Q, W and M too"
-# US ; is M on AZERTY: the M's go, and with US a and z (Q and W there), all.
+# The keys are named by their US places, as the virtual keyboard's codes
+# are. On AZERTY they type every letter but M (US m types a comma there, and
+# US ; types M), so after them only M's stay; with a US layout none would.
+# Letters are painted until an M is among them.
+pick_item 115
+left=0
+for round in $(seq 12); do
+  paint_stroke 300 -150
+  key a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
+  left=$(settled "round-$round")
+  [ "$left" -gt 3000 ] && break
+done
+echo "pixels left after the keys of every letter but M, round $round: $left"
+[ "$left" -gt 3000 ] || fail "no letter stayed after the keys of all but M: the keys were read as US keys"
 key semicolon
-after_m=$(settled m)
-echo "pixels left after the key marked M: $after_m"
-[ "$after_m" -lt $((left * 9 / 10)) ] || fail "the key marked M on an AZERTY board popped no M"
-key a z
-gone() { [ "$(count gone)" -lt $((letters / 50)) ]; }
-wait_until 30 "every letter popped by the keys marked with it" gone
+gone() { [ "$(count gone)" -lt 1000 ]; }
+wait_until 30 "the M's popped by the key marked M on an AZERTY board" gone
 
 key alt+F4
 wait_exit 10
