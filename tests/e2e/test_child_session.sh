@@ -66,14 +66,21 @@ wait_until 60 "the keyboard's focus" grep -q 'wl_keyboard@[0-9]*\.enter(' "$log"
 wait_empty_playfield session
 empty=$EMPTY
 count() { changed "$empty" "$(screenshot "session-$1")"; }
-# What is left moves (letters rock) and particles fade: a settled count.
+# What is left moves (letters rock), popped letters shrink away and their
+# particles fade, and a busy machine draws late: a count that has held
+# within a tenth for three seconds.
 settled() {
-  local prev next
+  local prev next since=$(date +%s) end=$(( $(date +%s) + 90 ))
   prev=$(count "$1")
-  for _ in $(seq 60); do
+  while [ "$(date +%s)" -lt "$end" ]; do
     next=$(count "$1")
-    [ $(( next > prev ? next - prev : prev - next )) -le $(( prev / 10 + 200 )) ] && { echo "$next"; return; }
-    prev=$next
+    if [ $(( next > prev ? next - prev : prev - next )) -gt $(( prev / 10 + 200 )) ]; then
+      since=$(date +%s)
+      prev=$next
+    elif [ $(( $(date +%s) - since )) -ge 3 ]; then
+      echo "$next"
+      return
+    fi
   done
   fail "what is drawn kept changing ($1)"
 }

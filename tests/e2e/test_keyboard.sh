@@ -18,7 +18,8 @@ wait_until 10 "the desktop's keys without the toy" grep -q 'press Tab' "$keys"
 before=$(wc -l <"$keys")
 
 start_app
-key super alt+Tab ctrl+alt+Left Escape super+Tab
+# Ctrl+Alt+K asks for the grab again: the keys after it are held all the same.
+key ctrl+alt+k super alt+Tab ctrl+alt+Left Escape super+Tab
 # The toy itself still gets the keys: Alt+F4 ends it.
 key alt+F4
 wait_exit 5

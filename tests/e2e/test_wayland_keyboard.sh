@@ -2,7 +2,8 @@
 # On sway the toy holds the keyboard through the shortcuts inhibitor: a
 # binding does not fire while it is in front, and does once the inhibitor is
 # lifted; a binding marked --inhibited still fires, so keys reach sway at
-# all. Alt+Tab stays inside (SDL would minimize a grabbed full-screen
+# all; Ctrl+Alt+K, which asks for the inhibitor again, changes none of it.
+# Alt+Tab stays inside (SDL would minimize a grabbed full-screen
 # window), and Alt+F4, which the toy sees itself, ends it with 0.
 source "$(dirname "$0")/wayland.sh"
 start_sway
@@ -13,6 +14,13 @@ start_app
 log=$E2E_OUT/app.err
 # Sway 1.7 honours the inhibitor without telling the toy it is active.
 wait_until 30 "the shortcuts inhibitor asked for" request_handled 'inhibit_shortcuts\(' "$log"
+
+# Ctrl+Alt+K asks for the inhibitor again (sway keeps no answer to forget):
+# the toy lets go of it and asks anew, and holds the keys as before.
+key ctrl+alt+k
+asked_again() { [ "$(grep -c 'inhibit_shortcuts(' "$log")" -ge 2 ]; }
+wait_until 30 "the inhibitor asked for again" asked_again
+wait_until 30 "the new request handled" request_handled 'inhibit_shortcuts\(' "$log"
 
 marks() { sway_view | "$PY" -c 'import json, sys; print(" ".join(sorted(json.loads(sys.stdin.readline())["marks"])))'; }
 has_mark() { [[ " $(marks) " == *" $1 "* ]]; }

@@ -96,6 +96,16 @@ TEST_F(InLanguage, LanguagesWithoutACatalogueShowTheEnglishTitle) {
     EXPECT_EQ(TitleTexts[3], PolishTitle[3]);
 }
 
+TEST_F(InLanguage, TheNoticeOfRefusedKeysIsTranslatedAndFitsAtItsSize) {
+    Use("en");
+    const std::string english = KeysNoticeText;
+    EXPECT_EQ(english, Font(KeysNotice.Text.Id));
+    Use("pl");
+    EXPECT_NE(KeysNoticeText, english);
+    for (const std::string& text : {english, KeysNoticeText})
+        EXPECT_EQ(TitleHalfSize(KeysNotice.HalfSize, text.size()), KeysNotice.HalfSize) << text;
+}
+
 TEST_F(InLanguage, PictureReaderSpeaksPolishAsItAlwaysHasAndEnglishElsewhere) {
     const fs::path missing = fs::temp_directory_path() / "migotek-no-such-picture.tga";
     const fs::path typeThree = fs::temp_directory_path() / ("migotek-type3-" + std::to_string(getpid()) + ".tga");
@@ -208,7 +218,9 @@ TEST(TitleCatalogue, EveryCompiledCatalogueHoldsEveryTitleLineTheFontCanDraw) {
         std::vector<TCatalogueEntry> entries;
         std::string why;
         ASSERT_TRUE(ReadCatalogue(mo.string(), entries, why)) << why;
-        for (const TTitleLine& line : TitleLines) {
+        std::vector<TTitleLine> lines(TitleLines.begin(), TitleLines.end());
+        lines.push_back(KeysNotice);
+        for (const TTitleLine& line : lines) {
             bool found = false;
             for (const TCatalogueEntry& e : entries)
                 if (e.Context == line.Text.Context && e.Id == line.Text.Id) {
