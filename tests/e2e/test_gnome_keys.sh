@@ -8,6 +8,8 @@
 #    again in the same run, by a fresh window; Return allows it, GNOME stores
 #    GRANTED, the notice goes, and Super+H leaves the toy in front with the
 #    keyboard. Alt+F4 ends it with 0.
+# 3. Nothing stored again, and Escape at the first question: the refusal
+#    GNOME stores then is told in the same run.
 source "$(dirname "$0")/wayland.sh"
 start_gnome_shell
 start_mutter_keys
@@ -87,6 +89,23 @@ mkey a
 wait_until 30 "the key after Super+H reaching the toy" \
   grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$log"
 [ "$(leaves "$log")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+mkey alt+F4
+wait_exit 10
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+
+# 3. A child's Escape at the first question.
+gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
+  -m org.freedesktop.impl.portal.PermissionStore.DeletePermission gnome shortcuts-inhibitor \
+  org.migotek.Migotek.desktop >/dev/null
+launch escaped
+log=$E2E_OUT/escaped.err
+wait_until 60 "the keyboard's focus" more enters "$log" 0
+wait_until 60 "the question" question_up
+[ "$(refusal_lines "$log")" = 0 ] || fail "a refusal told before the question was answered"
+mkey Escape
+wait_until 30 "the question answered" question_gone
+wait_until 30 "GNOME storing the refusal" stored_is DENIED
+wait_until 30 "the refusal told in the same run" more refusal_lines "$log" 0
 mkey alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"

@@ -47,6 +47,12 @@ for po in "$MIGOTEK_SOURCE_DIR"/po/*.po; do
   cmp -s "$MIGOTEK_BUILD_DIR/locale/$lang/LC_MESSAGES/migotek.mo" "$root/$mo" || fail "the package lacks $mo, or it differs"
 done
 desktop-file-validate "$root/usr/share/applications/org.migotek.Migotek.desktop"
+# The child's session: its command beside the toy, an entry the display
+# manager lists, and cage, which it runs the toy in, recommended.
+[ -x "$root/usr/bin/migotek-session" ] || fail "the package lacks usr/bin/migotek-session"
+desktop-file-validate "$root/usr/share/wayland-sessions/migotek.desktop"
+grep -qx 'Exec=migotek-session' "$root/usr/share/wayland-sessions/migotek.desktop" || fail "the session runs something else"
+grep -qw cage <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend cage"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.migotek.Migotek.metainfo.xml"
 grep -qx 'Icon=org.migotek.Migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry names another icon"
 grep -qx 'Exec=migotek' "$root/usr/share/applications/org.migotek.Migotek.desktop" || fail "desktop entry runs something else"
