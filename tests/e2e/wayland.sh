@@ -300,6 +300,14 @@ start_mutter_keys() {
   exec {KEYS_FD}>"$E2E_OUT/keys.in"
   wait_until 30 "mutter's remote desktop session" grep -q '^ready$' "$E2E_OUT/keys.out"
 }
+# Relative pointer motion through the same session.
+mmotion() {
+  local n
+  n=$(grep -c '^ok$' "$E2E_OUT/keys.out" || true)
+  echo "motion $1 $2" >&"$KEYS_FD"
+  echo sync >&"$KEYS_FD"
+  wait_until 30 "mutter taking the motion" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/keys.out') -gt $n ]"
+}
 mkey() {
   local n
   kill -0 "$KEYS_PID" 2>/dev/null || fail "the remote desktop session ended: $(cat "$E2E_OUT/keys.err")"

@@ -4,6 +4,7 @@ RemoteDesktop session on mutter's session bus (DBUS_SESSION_BUS_ADDRESS),
 driven by lines on standard input.
 
   key NAME[+NAME...]   presses the chord in order, releases it backwards
+  motion DX DY         relative pointer motion (the pointer appears at the first)
   sync                 answers "ok" (every call before it has returned)
 
 The session, and its keyboard, last as long as this process.
@@ -43,6 +44,9 @@ def main():
                 call(session, iface, "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym(k), True)))
             for k in reversed(chord):
                 call(session, iface, "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym(k), False)))
+        elif words[0] == "motion":
+            call(session, iface, "NotifyPointerMotionRelative",
+                 GLib.Variant("(dd)", (float(words[1]), float(words[2]))))
         elif words[0] == "sync":
             print("ok", flush=True)
         else:
