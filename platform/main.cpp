@@ -102,6 +102,11 @@ void HoldKeys(SDL_Window* window) {
     AllowXWaylandKeyboardGrab(window);
     SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
 }
+// Let go and asked for again: on Wayland a new inhibitor, on X11 a new grab.
+void HoldKeysAgain() {
+    SDL_SetWindowKeyboardGrab(Window, SDL_FALSE);
+    HoldKeys(Window);
+}
 
 class SdlClock : public TickClock {
 public:
@@ -194,7 +199,6 @@ void OpenFreshWindow(TLoop& loop) {
     // The screensaver's suspension is taken per window: taken again for this one.
     SDL_EnableScreenSaver();
     SDL_DisableScreenSaver();
-    UseDrawableSize();
     ForgetDrawnFrame();
     loop.Ticks.RequestFrame();
 }
@@ -202,12 +206,10 @@ void OpenFreshWindow(TLoop& loop) {
 void TakeKeysReply(const TKeysReply& reply, TLoop& loop) {
     if (AskingForKeys) {
         AskingForKeys = false;
-        if (reply.Forgot) {
+        if (reply.Forgot)
             OpenFreshWindow(loop);
-        } else {
-            SDL_SetWindowKeyboardGrab(Window, SDL_FALSE);
-            HoldKeys(Window);
-        }
+        else
+            HoldKeysAgain();
     }
     const bool refused = reply.Answer == TStoredAnswer::Denied;
     if (refused && !KeysRefused) std::fprintf(stderr, "migotek: %s\n", Tr(texts::KeysRefusedLine));
@@ -230,8 +232,7 @@ bool HandleKeysChord(const SDL_KeyboardEvent& key) {
         AskingForKeys = true;
         KeysAnswers.ForgetThenLookUp();
     } else {
-        SDL_SetWindowKeyboardGrab(Window, SDL_FALSE);
-        HoldKeys(Window);
+        HoldKeysAgain();
     }
     return true;
 }
