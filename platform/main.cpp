@@ -126,10 +126,11 @@ public:
     std::_Exit(code);
 }
 
-// A start-up failure: its box, then the program ends with exit code 0.
+// A start-up failure: its box, then the program ends with exit code 1, so
+// that whatever started it (a launcher, a session, a script) learns it failed.
 [[noreturn]] void StartupFailure(const std::string& text) {
     ShowBox(text, Tr("Error"));
-    EndProgram(0);
+    EndProgram(1);
 }
 
 void UseDrawableSize() {
@@ -368,7 +369,7 @@ int main(int argc, char** argv) {
         ProcessTick();
     };
 
-    if (!StartGame()) EndProgram(0);  // a picture could not be read; its message has been shown
+    if (!StartGame()) EndProgram(1);  // a picture could not be read; its message has been shown
     if (PanelLockedAtStart(std::getenv("MIGOTEK_PANEL_LOCKED"))) SetPanelLocked(true);
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);

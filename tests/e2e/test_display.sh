@@ -24,17 +24,17 @@ launch() {
   APP_PID=$!
 }
 
-# 1. No display at all: a message on standard error, exit code 0, at once.
+# 1. No display at all: a message on standard error, exit code 1, at once.
 launch no-display -u DISPLAY -u WAYLAND_DISPLAY
 wait_exit 10
-[ "$EXIT_CODE" = 0 ] || fail "with no display: exit code $EXIT_CODE"
+[ "$EXIT_CODE" = 1 ] || fail "with no display: exit code $EXIT_CODE"
 grep -q "Cannot open display" "$E2E_OUT/no-display.err" || fail "with no display: $(cat "$E2E_OUT/no-display.err")"
 echo "no display: $(tail -n1 "$E2E_OUT/no-display.err")"
 
 # A display nobody serves: the message names it.
 launch nobody DISPLAY=:999999
 wait_exit 10
-[ "$EXIT_CODE" = 0 ] || fail "with an unserved display: exit code $EXIT_CODE"
+[ "$EXIT_CODE" = 1 ] || fail "with an unserved display: exit code $EXIT_CODE"
 grep -q "Cannot open display :999999" "$E2E_OUT/nobody.err" || fail "unserved display: $(cat "$E2E_OUT/nobody.err")"
 
 start_xvfb

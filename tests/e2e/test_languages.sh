@@ -87,7 +87,7 @@ for lang in pl_PL.UTF-8 de_DE.UTF-8; do
   EXIT_CODE=0
   (unset DISPLAY WAYLAND_DISPLAY; in_locale "$lang" "$MIGOTEK_BIN") >/dev/null 2>"$E2E_OUT/nodisplay-$lang.err" ||
     EXIT_CODE=$?
-  [ "$EXIT_CODE" = 0 ] || fail "with no display under $lang: exit code $EXIT_CODE"
+  [ "$EXIT_CODE" = 1 ] || fail "with no display under $lang: exit code $EXIT_CODE"
   cat "$E2E_OUT/nodisplay-$lang.err"
 done
 grep -q "Error: Nie można otworzyć ekranu: zmienna DISPLAY nie jest ustawiona" "$E2E_OUT/nodisplay-pl_PL.UTF-8.err" ||

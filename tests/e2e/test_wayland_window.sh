@@ -7,12 +7,12 @@
 # with 0; and when the compositor goes away, so does the toy, saying why.
 source "$(dirname "$0")/wayland.sh"
 
-# Nobody serves this name: the message names it, and the toy ends with 0.
+# Nobody serves this name: the message names it, and the toy ends with 1.
 app_runtime
 env -u DISPLAY WAYLAND_DISPLAY=migotek-nowhere "$MIGOTEK_BIN" >"$E2E_OUT/nowhere.out" 2>"$E2E_OUT/nowhere.err" &
 APP_PID=$!
 wait_exit 10
-[ "$EXIT_CODE" = 0 ] || fail "with an unserved Wayland display: exit code $EXIT_CODE"
+[ "$EXIT_CODE" = 1 ] || fail "with an unserved Wayland display: exit code $EXIT_CODE"
 grep -q "Cannot open display migotek-nowhere" "$E2E_OUT/nowhere.err" ||
   fail "unserved Wayland display: $(cat "$E2E_OUT/nowhere.err")"
 

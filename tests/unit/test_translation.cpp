@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -106,21 +107,28 @@ TEST_F(InLanguage, TheNoticeOfRefusedKeysIsTranslatedAndFitsAtItsSize) {
         EXPECT_EQ(TitleHalfSize(KeysNotice.HalfSize, text.size()), KeysNotice.HalfSize) << text;
 }
 
-TEST_F(InLanguage, PictureReaderSpeaksPolishAsItAlwaysHasAndEnglishElsewhere) {
+TEST_F(InLanguage, PictureReaderSpeaksPolishUnderPolishAndEnglishElsewhere) {
     const fs::path missing = fs::temp_directory_path() / "migotek-no-such-picture.tga";
-    const fs::path typeThree = fs::temp_directory_path() / ("migotek-type3-" + std::to_string(getpid()) + ".tga");
-    {
-        std::ofstream f(typeThree, std::ios::binary);
-        const char header[18] = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0};
-        f.write(header, sizeof header);
-    }
+    const std::string own = std::to_string(getpid());
+    const fs::path typeThree = fs::temp_directory_path() / ("migotek-type3-" + own + ".tga");
+    // A run-length picture of 2 x 1 cut off inside its first run's pixel.
+    const fs::path cutShort = fs::temp_directory_path() / ("migotek-short-" + own + ".tga");
+    auto write = [](const fs::path& file, std::initializer_list<char> bytes) {
+        std::ofstream f(file, std::ios::binary);
+        for (char b : bytes) f.put(b);
+    };
+    write(typeThree, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0});
+    write(cutShort, {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, char(0x81), 7});
     struct Case {
         const char* language;
-        std::string missingText, typeText;
+        std::string missingText, typeText, typeCaption, shortText;
     };
     const Case cases[] = {
-        {"pl", "Nie mozna otworzyc tekstury! " + missing.string(), "TGA file be type 2 or type 10\r\nJest=3"},
-        {"de", "Cannot open the texture! " + missing.string(), "TGA file be type 2 or type 10\r\nFound=3"},
+        // The open failure keeps the program's original Polish words.
+        {"pl", "Nie mozna otworzyc tekstury! " + missing.string(), "Plik TGA musi być typu 2 lub 10\r\nJest=3",
+         "Błędny obraz", "Nie udało się odczytać pliku"},
+        {"de", "Cannot open the texture! " + missing.string(), "TGA file be type 2 or type 10\r\nFound=3",
+         "Invalid Image", "Could not read from file"},
     };
     for (const Case& c : cases) {
         Use(c.language);
@@ -129,13 +137,17 @@ TEST_F(InLanguage, PictureReaderSpeaksPolishAsItAlwaysHasAndEnglishElsewhere) {
         TgaImage image;
         EXPECT_FALSE(LoadTga(image, missing.string()));
         EXPECT_FALSE(LoadTga(image, typeThree.string()));
-        ASSERT_EQ(Boxes.size(), 2u) << c.language;
+        EXPECT_FALSE(LoadTga(image, cutShort.string()));
+        ASSERT_EQ(Boxes.size(), 3u) << c.language;
         EXPECT_EQ(Boxes[0].text, c.missingText);
         EXPECT_EQ(Boxes[0].caption, "ERROR");
         EXPECT_EQ(Boxes[1].text, c.typeText);
-        EXPECT_EQ(Boxes[1].caption, "Invalid Image");
+        EXPECT_EQ(Boxes[1].caption, c.typeCaption);
+        EXPECT_EQ(Boxes[2].text, c.shortText);
+        EXPECT_EQ(Boxes[2].caption, "ERROR");
     }
     fs::remove(typeThree);
+    fs::remove(cutShort);
 }
 
 TEST_F(InLanguage, MessagesInPolishAreTheOriginalWordsOrPolish) {
