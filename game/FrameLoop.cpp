@@ -17,6 +17,7 @@
 #include "graphics/Scene.h"
 #include "panel/ControlPanel.h"
 #include "panel/Overlays.h"
+#include "text/Settings.h"
 
 void TitleCountdown() {
     if (TitleTimer > 0) --TitleTimer;
@@ -46,23 +47,31 @@ double Seconds() {
 
 // The window's frames: renderer state, never world state.
 TFieldScaler Scaler;
-const bool ScalingAllowed = std::getenv("MIGOTEK_FULL_RESOLUTION") == nullptr;
+// Read once, on first use: by then the user's language is known for a line
+// about a value that is neither yes nor no.
+bool ScalingAllowed() {
+    static const bool allowed = !YesNoSetting("MIGOTEK_FULL_RESOLUTION", false);
+    return allowed;
+}
 
-// With MIGOTEK_FRAME_STATS set, a line on standard error each second: the
+// With MIGOTEK_FRAME_STATS yes, a line on standard error each second: the
 // frames drawn, the ticks run and the playfield's scale, for whoever
 // measures the program in a real window.
 struct TFrameStats {
-    const bool On = std::getenv("MIGOTEK_FRAME_STATS") != nullptr;
+    static bool On() {
+        static const bool on = YesNoSetting("MIGOTEK_FRAME_STATS", false);
+        return on;
+    }
     double SecondStart = -1;
     int Frames = 0, Ticks = 0;
 
     void Count(bool frame) {
-        if (!On) return;
+        if (!On()) return;
         const double now = Seconds();
         if (SecondStart < 0) SecondStart = now;
         if (now - SecondStart >= 1.0) {
             std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f\n", Frames, Ticks,
-                         ScalingAllowed ? Scaler.Scale() : 1.0);
+                         ScalingAllowed() ? Scaler.Scale() : 1.0);
             SecondStart = now;
             Frames = Ticks = 0;
         }
@@ -73,7 +82,7 @@ bool ShownOne = false;
 }  // namespace
 
 void NoteShown(const char* what) {
-    if (!Stats.On) return;
+    if (!Stats.On()) return;
     const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::fprintf(stderr, "migotek: %s shown at %.3f\n", what, wall);
 }
@@ -166,7 +175,7 @@ namespace {
 // Draws and shows the window's frame, telling the scaler what it cost.
 void ShowWindowFrame() {
     Stats.Count(true);
-    if (!ScalingAllowed) {
+    if (!ScalingAllowed()) {
         RenderFrame();
         if (!ShownOne) {
             ShownOne = true;
@@ -179,7 +188,7 @@ void ShowWindowFrame() {
     DrawFrame(scale);
     FinishDrawing();
     Scaler.Frame(start, Seconds() - start);
-    if (Stats.On && Scaler.Scale() != scale)
+    if (Stats.On() && Scaler.Scale() != scale)
         std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames drawn in %.1f ms\n", Scaler.Scale(),
                      scale, 1e3 * (Seconds() - start));
     EndFrame();
@@ -194,7 +203,7 @@ void RenderChangedFrame() {
     if (WorldIsEmpty()) {
         if (DrawnStill == StillPicture()) {
             // Kept pace: nothing to draw.
-            if (ScalingAllowed) Scaler.Frame(Seconds(), 0);
+            if (ScalingAllowed()) Scaler.Frame(Seconds(), 0);
             return;
         }
         ShowWindowFrame();

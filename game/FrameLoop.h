@@ -11,7 +11,7 @@ void RenderFrame();
 void DrawFrame(double fieldScale);
 void RenderAll();
 // The window's frame, its playfield at the resolution the machine keeps up
-// with (MIGOTEK_FULL_RESOLUTION set: always the window's own; the tests
+// with (MIGOTEK_FULL_RESOLUTION yes: always the window's own; the tests
 // that compare pictures set it). An empty world's picture is made only of the pointer,
 // the panel, the title, the colours and the size: while none of them has
 // changed since the last frame drawn, drawing again would show the same
@@ -19,6 +19,6 @@ void RenderAll();
 void RenderChangedFrame();
 // The window lost its picture (exposed, resized): the next changed frame draws.
 void ForgetDrawnFrame();
-// With MIGOTEK_FRAME_STATS set, a line on standard error with the wall-clock
+// With MIGOTEK_FRAME_STATS yes, a line on standard error with the wall-clock
 // time a frame was shown; the start-up names its first ones.
 void NoteShown(const char* what);

@@ -2,12 +2,11 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "core/Sounds.h"
 #include "sound/Mixer.h"
+#include "text/Settings.h"
 
 namespace {
 std::unique_ptr<TMixer> Mixer;
@@ -30,7 +29,7 @@ void SilenceAlsa() {
 }
 
 void StartSound() {
-    if (const char* on = std::getenv("MIGOTEK_SOUND"); on && std::strcmp(on, "0") == 0) return;
+    if (!YesNoSetting("MIGOTEK_SOUND", true)) return;
     SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 // Opens the default audio device and makes it the world's sound sink. With
-// MIGOTEK_SOUND=0, or no device, or one that fails, the toy stays silent:
-// nothing is shown and nothing waits.
+// MIGOTEK_SOUND set to no (0, false, no, off), or no device, or one that
+// fails, the toy stays silent: nothing is shown and nothing waits.
 void StartSound();
 
 // Ctrl+Alt+M mutes and unmutes. True when the event was that chord: its key

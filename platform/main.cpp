@@ -24,6 +24,7 @@
 #include "game/Unit1.h"
 #include "graphics/ScaledField.h"
 #include "panel/ControlPanel.h"
+#include "text/Settings.h"
 #include "text/Translation.h"
 
 namespace {
@@ -370,7 +371,7 @@ int main(int argc, char** argv) {
     };
 
     if (!StartGame()) EndProgram(1);  // a picture could not be read; its message has been shown
-    if (PanelLockedAtStart(std::getenv("MIGOTEK_PANEL_LOCKED"))) SetPanelLocked(true);
+    if (YesNoSetting("MIGOTEK_PANEL_LOCKED", false)) SetPanelLocked(true);
     StartSound();
     SDL_ShowCursor(SDL_DISABLE);
     loop.InFront = InFront(seat);

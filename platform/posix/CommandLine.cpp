@@ -30,10 +30,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-bool PanelLockedAtStart(const char* value) {
-    return value && *value && std::strcmp(value, "0") != 0;
-}
-
 int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
     switch (line.action) {
         case CommandAction::Play: return -1;

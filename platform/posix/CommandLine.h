@@ -17,7 +17,3 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // What a command line asks for, printed to out or err. Returns the exit code
 // to end with, or -1 when the toy is to be played.
 int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err);
-
-// Whether the panel starts locked, from MIGOTEK_PANEL_LOCKED's value (null
-// when unset): any value but the empty one and 0 locks it.
-bool PanelLockedAtStart(const char* value);

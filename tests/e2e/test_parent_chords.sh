@@ -3,7 +3,8 @@
 # padlock shows in the corner, the panel shuts and stays shut while the
 # pointer sits at the top edge and paints there, and unlocking brings it
 # back. Ctrl+Alt+C clears a painted field at once, and the tool paints on.
-# MIGOTEK_PANEL_LOCKED=1 starts with the panel locked.
+# MIGOTEK_PANEL_LOCKED=1 starts with the panel locked; a value that is
+# neither yes nor no is named on standard error and leaves it unlocked.
 source "$(dirname "$0")/lib.sh"
 
 # The fish icon (item 10, world (693, 426)) against the background past the
@@ -86,4 +87,16 @@ key alt+F4
 wait_exit 5
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
 [ ! -s "$E2E_OUT/app.err" ] || fail "standard error: $(cat "$E2E_OUT/app.err")"
+
+# Neither yes nor no: one line names it, and the pointer at the top edge
+# brings the panel down once the title has gone.
+MIGOTEK_PANEL_LOCKED=maybe start_app
+grep -qF "MIGOTEK_PANEL_LOCKED='maybe'" "$E2E_OUT/app.err" || fail "the value is not named: $(cat "$E2E_OUT/app.err")"
+[ "$(wc -l <"$E2E_OUT/app.err")" = 1 ] || fail "more than a line: $(cat "$E2E_OUT/app.err")"
+move_by 0 -300
+wait_title_gone
+wait_until 30 "the panel shown, unlocked" panel_open
+key alt+F4
+wait_exit 5
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
 echo "ok"

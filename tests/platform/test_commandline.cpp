@@ -105,14 +105,6 @@ TEST(CommandLine, NoArgumentsPlays) {
     EXPECT_EQ(play.err, "");
 }
 
-TEST(CommandLine, PanelLockedAtStartByAnyValueButEmptyAndZero) {
-    const struct {
-        const char* value;
-        bool locked;
-    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}, {"00", true}};
-    for (const auto& c : cases) EXPECT_EQ(PanelLockedAtStart(c.value), c.locked) << (c.value ? c.value : "unset");
-}
-
 TEST(PictureAdvice, NamesTheFoldersSearchedUpToTheOneTaken) {
     std::string tmpl = (fs::temp_directory_path() / "migotek-advice-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
