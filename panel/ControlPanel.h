@@ -50,10 +50,11 @@ struct TColor {
 extern const std::array<TColor, 7> PresetColors;
 
 void ResetPanelState();
-// Locks or unlocks the panel (PanelLocked) and shows the lock's sign for a
-// moment, so that an adult sees the state it is now in.
+// Locks or unlocks the panel (PanelLocked) and shows the lock's sign, so that
+// an adult glancing at the screen sees the state it is now in: four seconds
+// whole, then half a second fading.
 void SetPanelLocked(bool locked);
-constexpr int32_t LockSignTicks = 150;
+constexpr int32_t LockSignTicks = 270;
 // Hit test, tool selection and the slide; first in every process tick.
 void UpdatePanel();
 // What the effects must do after the panel's actions of a tick: at most one

@@ -152,9 +152,14 @@ void DrawLockSign() {
     const TPanelState& p = PanelState;
     if (p.LockSign <= 0) return;
     const double a = std::min(1.0, p.LockSign / 30.0);  // fades out over its last half second
+    // Drawn in units of its own, 16.5 from the shut shackle's top to the
+    // body's foot, and scaled so that an adult sees it at a glance.
+    constexpr double ShutHeight = 16.5;
+    const double scale = WorldHeight / 9.0 / ShutHeight;
     SetBlending(true);
     PushModel();
-    MoveBy(WorldWidth - 20, 20);
+    MoveBy(WorldWidth - 20 * scale, 20 * scale);
+    ScaleBy(scale, scale);
     // A pale disc behind it, so that it shows on any background.
     SetColor(1, 1, 1, 0.6 * a);
     DrawShape(ShapeDisk, 0, -1, 14, 14);

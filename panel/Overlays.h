@@ -32,7 +32,8 @@ double TitleHalfSize(double halfSize, size_t length);
 
 void DrawPanel();
 void DrawTitleScreen();
-// A small padlock in a corner for a moment after the panel is locked or
-// unlocked, shut or open: for the adult, no text to read.
+// A padlock in the bottom-right corner for a few seconds after the panel is
+// locked or unlocked, shut or open: for the adult, no text to read. Shut, it
+// stands a ninth of the field's height.
 void DrawLockSign();
 void DrawCursor();

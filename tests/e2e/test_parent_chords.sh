@@ -14,7 +14,7 @@ panel_open() { local px; mapfile -t px < <(panel_pixels); ! near "${px[0]}" "${p
 panel_shut() { local px; mapfile -t px < <(panel_pixels); near "${px[0]}" "${px[1]}" 6; }
 # The padlock's body in the bottom-right corner against the background
 # beside it at the same height.
-sign_pixels() { probe "$(sx 775)" "$(sy 15)" "$(sx 735)" "$(sy 15)"; }
+sign_pixels() { probe "$(sx 725)" "$(sy 45)" "$(sx 680)" "$(sy 45)"; }
 sign_shown() { local px; mapfile -t px < <(sign_pixels); ! near "${px[0]}" "${px[1]}" 20; }
 sign_gone() { local px; mapfile -t px < <(sign_pixels); near "${px[0]}" "${px[1]}" 6; }
 # As a hand strikes it: held down a moment.

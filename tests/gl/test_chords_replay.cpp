@@ -1,8 +1,11 @@
 // The adults' chords through the replay runner, as the program's input
-// source gives them: the lock's sign in the corner, the panel shut with the
+// source gives them: the lock's sign in the corner, plain to see for four
+// seconds, the panel shut with the
 // pointer at the top edge and back after unlocking, a painted field cleared;
 // and the same seed and input with chords give the same world. The frames are
 // written to chord-road/ in the build folder.
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +23,26 @@ protected:
     ChordRoadTest() : ReplayTest(31, "chord-road") {}
     // The lock's sign lies in the bottom-right corner; the panel's item row
     // along the top.
-    int SignPixels(const std::string& a, const std::string& b) const { return Changed(a, b, 760, 800, 0, 40); }
+    int SignPixels(const std::string& a, const std::string& b) const { return Changed(a, b, 640, 800, 0, 160); }
+    // The rows of the window in which shot b has a dark pixel that shot a
+    // has not: the padlock itself, drawn dark on its pale disc.
+    int DarkRows(const std::string& a, const std::string& b) const {
+        const std::vector<uint8_t>& before = shots_.at(a);
+        const std::vector<uint8_t>& after = shots_.at(b);
+        auto dark = [](const std::vector<uint8_t>& shot, size_t i) {
+            return std::max({shot[i], shot[i + 1], shot[i + 2]}) < 100;
+        };
+        int rows = 0;
+        for (int32_t y = 0; y < H; ++y) {
+            bool found = false;
+            for (int32_t x = 0; x < W && !found; ++x) {
+                const size_t i = (size_t(y) * size_t(W) + size_t(x)) * 4;
+                found = dark(after, i) && !dark(before, i);
+            }
+            rows += found ? 1 : 0;
+        }
+        return rows;
+    }
     int ItemRowPixels(const std::string& a, const std::string& b) const { return Changed(a, b, 0, 792, 405, 450); }
 };
 
@@ -29,9 +51,14 @@ TEST_F(ChordRoadTest, LockSignShownPanelShutAndBackAfterUnlocking) {
     Play(At(2) + MoveTo(400, 448) + At(560) + "shot open\n");
     ASSERT_LT(PanelState.PanelSlide, 1);
 
+    const int32_t chordAt = Ticks() + 1;
     Play(Next() + "chord lock\nrun 4\nshot lock-sign\n");
     EXPECT_TRUE(PanelLocked);
     EXPECT_GT(SignPixels("open", "lock-sign"), 100);
+    // Plain to an adult: the padlock stands at least a tenth of the window's
+    // height, in the corner and nowhere else.
+    EXPECT_GE(DarkRows("open", "lock-sign"), H / 10);
+    EXPECT_EQ(Changed("open", "lock-sign", 0, 600, 0, 400), 0);
     // Drawing only reads the world.
     const std::string digest = WorldDigest();
     replay_->Frame();
@@ -41,6 +68,9 @@ TEST_F(ChordRoadTest, LockSignShownPanelShutAndBackAfterUnlocking) {
     std::string clicks;
     for (int i = 0; i < 6; ++i) clicks += Next(5 * i + 5) + "down left\n" + Next(5 * i + 6) + "up left\n";
     Play(clicks + "run 1\n");
+    // Four seconds after the chord the sign is still as it was.
+    Play(At(chordAt + 240) + "shot four-seconds\n");
+    EXPECT_LT(SignPixels("lock-sign", "four-seconds"), 20);
     Play(Next(LockSignTicks) + "shot locked\n");
     EXPECT_EQ(SignPixels("open", "locked"), 0);
     EXPECT_GT(ItemRowPixels("open", "locked"), 2000);
@@ -50,7 +80,8 @@ TEST_F(ChordRoadTest, LockSignShownPanelShutAndBackAfterUnlocking) {
     Play(Next() + "chord lock\nrun 4\nshot unlock-sign\n");
     EXPECT_FALSE(PanelLocked);
     // The open padlock is not the shut one.
-    EXPECT_GT(Changed("lock-sign", "unlock-sign", 760, 800, 0, 40), 10);
+    EXPECT_GT(SignPixels("lock-sign", "unlock-sign"), 10);
+    EXPECT_GE(DarkRows("locked", "unlock-sign"), H / 10);
     Play(Next(LockSignTicks) + "shot unlocked\n");
     EXPECT_LT(PanelState.PanelSlide, 1);
     EXPECT_LT(Changed("open", "unlocked", 0, 800, 0, 450), 20);
