@@ -63,25 +63,37 @@ void BurstAll(int32_t) {
 
 // clang-format off
 const std::array<TKind, KindCount> Kinds = {{
-    {"particles", 0, 6, ProcessParticles, RenderParticles,
-     [] { return ParticlesList.Count(); }, [] { return ObjectsOf(ParticlesList); }, [] { ParticlesList.Clear(); },
-     {-1, -1}, nullptr, nullptr, nullptr,
-     [](std::ostream& out) { Places(out, "particles", ParticlesList); },
-     [] { return FinitePlaces(ParticlesList, "particle"); }},
+    {.Name = "particles", .ProcessAt = 0, .DrawAt = 6,
+     .Process = ProcessParticles, .Render = RenderParticles,
+     .Count = [] { return ParticlesList.Count(); },
+     .Objects = [] { return ObjectsOf(ParticlesList); },
+     .Free = [] { ParticlesList.Clear(); },
+     .Items = {-1, -1}, .SwitchOff = nullptr, .Trim = nullptr,
+     // Particles stay: they fade by themselves.
+     .Clear = nullptr,
+     .Digest = [](std::ostream& out) { Places(out, "particles", ParticlesList); },
+     .Check = [] { return FinitePlaces(ParticlesList, "particle"); }},
 
-    {"pestki", 6, 0, ProcessPestki, RenderPestki,
-     [] { return PestkiList.Count(); }, [] { return ObjectsOf(PestkiList); }, [] { PestkiList.Clear(); },
+    {.Name = "pestki", .ProcessAt = 6, .DrawAt = 0,
+     .Process = ProcessPestki, .Render = RenderPestki,
+     .Count = [] { return PestkiList.Count(); },
+     .Objects = [] { return ObjectsOf(PestkiList); },
+     .Free = [] { PestkiList.Clear(); },
+     .Items = {-1, -1}, .SwitchOff = nullptr, .Trim = nullptr,
      // Seeds have no burst: they simply go.
-     {-1, -1}, nullptr, nullptr, [] { PestkiList.Clear(); },
-     [](std::ostream& out) { Places(out, "pestki", PestkiList); },
-     [] { return FinitePlaces(PestkiList, "seed"); }},
+     .Clear = [] { PestkiList.Clear(); },
+     .Digest = [](std::ostream& out) { Places(out, "pestki", PestkiList); },
+     .Check = [] { return FinitePlaces(PestkiList, "seed"); }},
 
-    {"rybki", 8, 4, ProcessRybki, RenderRybki,
-     [] { return RybkiList.Count(); }, [] { return ObjectsOf(RybkiList); }, [] { RybkiList.Clear(); },
-     {ItemFish, -1}, BurstAll<TRybka, RybkiList>, [](int32_t) { TrimRybki(); },
-     [] { BurstAll<TRybka, RybkiList>(ItemFish); },
-     [](std::ostream& out) { Places(out, "rybki", RybkiList); },
-     []() -> std::string {
+    {.Name = "rybki", .ProcessAt = 8, .DrawAt = 4,
+     .Process = ProcessRybki, .Render = RenderRybki,
+     .Count = [] { return RybkiList.Count(); },
+     .Objects = [] { return ObjectsOf(RybkiList); },
+     .Free = [] { RybkiList.Clear(); },
+     .Items = {ItemFish, -1}, .SwitchOff = BurstAll<TRybka, RybkiList>, .Trim = [](int32_t) { TrimRybki(); },
+     .Clear = [] { BurstAll<TRybka, RybkiList>(ItemFish); },
+     .Digest = [](std::ostream& out) { Places(out, "rybki", RybkiList); },
+     .Check = []() -> std::string {
          if (std::string why = FinitePlaces(RybkiList, "fish"); !why.empty()) return why;
          for (const TRybka* f : RybkiList)
              if (f->TargetSeed && !ListedIn(PestkiList, f->TargetSeed))
@@ -89,18 +101,21 @@ const std::array<TKind, KindCount> Kinds = {{
          return {};
      }},
 
-    {"robaki", 5, 2, ProcessRobaki, RenderRobaki,
-     [] { return RobakiList.Count(); }, [] { return ObjectsOf(RobakiList); }, [] { RobakiList.Clear(); },
-     {ItemWorms, -1}, BurstAll<TRobak, RobakiList>, [](int32_t) { TrimRobaki(); },
-     [] { BurstAll<TRobak, RobakiList>(ItemWorms); },
-     [](std::ostream& out) {
+    {.Name = "robaki", .ProcessAt = 5, .DrawAt = 2,
+     .Process = ProcessRobaki, .Render = RenderRobaki,
+     .Count = [] { return RobakiList.Count(); },
+     .Objects = [] { return ObjectsOf(RobakiList); },
+     .Free = [] { RobakiList.Clear(); },
+     .Items = {ItemWorms, -1}, .SwitchOff = BurstAll<TRobak, RobakiList>, .Trim = [](int32_t) { TrimRobaki(); },
+     .Clear = [] { BurstAll<TRobak, RobakiList>(ItemWorms); },
+     .Digest = [](std::ostream& out) {
          out << "robaki " << RobakiList.Count();
          for (const TRobak* w : RobakiList)
              out << ' ' << w->X << ',' << w->Y << ',' << w->Speed << ',' << w->Heading << ',' << int(w->Mode) << ','
                  << (w->TargetObject != nullptr);
          out << '\n';
      },
-     []() -> std::string {
+     .Check = []() -> std::string {
          int i = 0;
          for (const TRobak* w : RobakiList) {
              if (!Finite(w->X, w->Y, w->Speed, w->Heading)) return "worm " + std::to_string(i) + " is not finite";
@@ -112,21 +127,24 @@ const std::array<TKind, KindCount> Kinds = {{
          return {};
      }},
 
-    {"boxes", 1, 5, ProcessButtons, RenderButtons,
-     [] { return ButtonsList.Count(); }, [] { return ObjectsOf(ButtonsList); },
-     [] {
+    {.Name = "boxes", .ProcessAt = 1, .DrawAt = 5,
+     .Process = ProcessButtons, .Render = RenderButtons,
+     .Count = [] { return ButtonsList.Count(); },
+     .Objects = [] { return ObjectsOf(ButtonsList); },
+     .Free = [] {
          ButtonsList.Clear();
          BoxCount[0] = BoxCount[1] = 0;
      },
-     {ItemShapeBoxes, ItemLeafBoxes}, SwitchOffButtons, TrimButtons, BurstAllButtons,
-     [](std::ostream& out) {
+     .Items = {ItemShapeBoxes, ItemLeafBoxes}, .SwitchOff = SwitchOffButtons, .Trim = TrimButtons,
+     .Clear = BurstAllButtons,
+     .Digest = [](std::ostream& out) {
          out << "boxes " << ButtonsList.Count() << ' ' << BoxCount[0] << ' ' << BoxCount[1];
          for (const TButtonBox* b : ButtonsList)
              out << ' ' << b->X << ',' << b->Y << ',' << b->VX << ',' << b->VY << ',' << b->Angle << ','
                  << b->BurstTimer << ',' << b->Dragged;
          out << '\n';
      },
-     []() -> std::string {
+     .Check = []() -> std::string {
          if (std::string why = FinitePlaces(ButtonsList, "box"); !why.empty()) return why;
          int dragged = 0;
          for (const TButtonBox* b : ButtonsList) dragged += b->Dragged ? 1 : 0;
@@ -135,18 +153,22 @@ const std::array<TKind, KindCount> Kinds = {{
          return {};
      }},
 
-    {"znaki", 3, 7, ProcessZnaki, RenderZnaki,
-     [] { return ZnakiList.Count(); }, [] { return ObjectsOf(ZnakiList); }, [] { ZnakiList.Clear(); },
-     {ItemLetters, -1}, [](int32_t) { SwitchOffZnaki(); }, [](int32_t) { TrimZnaki(); }, SwitchOffZnaki,
+    {.Name = "znaki", .ProcessAt = 3, .DrawAt = 7,
+     .Process = ProcessZnaki, .Render = RenderZnaki,
+     .Count = [] { return ZnakiList.Count(); },
+     .Objects = [] { return ObjectsOf(ZnakiList); },
+     .Free = [] { ZnakiList.Clear(); },
+     .Items = {ItemLetters, -1}, .SwitchOff = [](int32_t) { SwitchOffZnaki(); }, .Trim = [](int32_t) { TrimZnaki(); },
+     .Clear = SwitchOffZnaki,
      // Letters: also their character, tilt and timers.
-     [](std::ostream& out) {
+     .Digest = [](std::ostream& out) {
          out << "znaki " << ZnakiList.Count();
          for (const TZnak* z : ZnakiList)
              out << ' ' << z->Character << ':' << z->X << ',' << z->Y << ',' << z->VX << ',' << z->VY << ','
                  << z->Angle << ',' << z->Spin << ',' << z->BurstTimer << ',' << z->GrowTimer;
          out << '\n';
      },
-     []() -> std::string {
+     .Check = []() -> std::string {
          if (std::string why = FinitePlaces(ZnakiList, "letter"); !why.empty()) return why;
          for (const TZnak* z : ZnakiList) {
              if (z->BurstTimer < 0 || z->BurstTimer > 40) return "a letter's burst timer is out of 0..40";
@@ -157,31 +179,35 @@ const std::array<TKind, KindCount> Kinds = {{
          return {};
      }},
 
-    {"muchy", 4, 8, ProcessMuchy, RenderMuchy,
-     [] { return MuchyList.Count(); }, [] { return ObjectsOf(MuchyList); }, [] { MuchyList.Clear(); },
-     {ItemFlies, -1}, BurstAll<TMucha, MuchyList>, [](int32_t) { TrimMuchy(); },
-     [] { BurstAll<TMucha, MuchyList>(ItemFlies); },
+    {.Name = "muchy", .ProcessAt = 4, .DrawAt = 8,
+     .Process = ProcessMuchy, .Render = RenderMuchy,
+     .Count = [] { return MuchyList.Count(); },
+     .Objects = [] { return ObjectsOf(MuchyList); },
+     .Free = [] { MuchyList.Clear(); },
+     .Items = {ItemFlies, -1}, .SwitchOff = BurstAll<TMucha, MuchyList>, .Trim = [](int32_t) { TrimMuchy(); },
+     .Clear = [] { BurstAll<TMucha, MuchyList>(ItemFlies); },
      // Flies also carry their mode, target and speed limit.
-     [](std::ostream& out) {
+     .Digest = [](std::ostream& out) {
          out << "muchy " << MuchyList.Count();
          for (const TMucha* f : MuchyList)
              out << ' ' << f->X << ',' << f->Y << ',' << f->VX << ',' << f->VY << ',' << int(f->Mode) << ','
                  << f->TargetX << ',' << f->TargetY << ',' << f->MaxSpeed << ',' << f->Phase;
          out << '\n';
      },
-     [] { return FinitePlaces(MuchyList, "fly"); }},
+     .Check = [] { return FinitePlaces(MuchyList, "fly"); }},
 
-    {"waz", 2, 1, ProcessWaz, RenderWaz,
-     [] { return WazList.Count(); },
-     [] {
+    {.Name = "waz", .ProcessAt = 2, .DrawAt = 1,
+     .Process = ProcessWaz, .Render = RenderWaz,
+     .Count = [] { return WazList.Count(); },
+     .Objects = [] {
          size_t n = size_t(WazList.Count());
          for (const TWaz* w : WazList) n += w->Segments.size();
          return n;
      },
-     [] { WazList.Clear(); },
-     {ItemSnake, -1}, BurstAll<TWaz, WazList>, [](int32_t) { TrimWaz(); },
-     [] { BurstAll<TWaz, WazList>(ItemSnake); },
-     [](std::ostream& out) {
+     .Free = [] { WazList.Clear(); },
+     .Items = {ItemSnake, -1}, .SwitchOff = BurstAll<TWaz, WazList>, .Trim = [](int32_t) { TrimWaz(); },
+     .Clear = [] { BurstAll<TWaz, WazList>(ItemSnake); },
+     .Digest = [](std::ostream& out) {
          out << "waz " << WazList.Count();
          for (const TWaz* w : WazList) {
              out << ' ' << w->X << ',' << w->Y << ',' << w->VX << ',' << w->VY << ',' << w->Roaming << ','
@@ -193,7 +219,7 @@ const std::array<TKind, KindCount> Kinds = {{
          }
          out << '\n';
      },
-     []() -> std::string {
+     .Check = []() -> std::string {
          if (std::string why = FinitePlaces(WazList, "snake head"); !why.empty()) return why;
          for (const TWaz* w : WazList)
              for (const TWazEl& e : w->Segments) {
@@ -203,17 +229,20 @@ const std::array<TKind, KindCount> Kinds = {{
          return {};
      }},
 
-    {"kulki", 7, 3, [] { ProcessKulki(); }, RenderKulki,
-     [] { return KulkiList.Count(); }, [] { return ObjectsOf(KulkiList); }, [] { KulkiList.Clear(); },
-     {ItemBalls, -1}, BurstAll<TKulka, KulkiList>, [](int32_t) { TrimKulki(); },
-     [] { BurstAll<TKulka, KulkiList>(ItemBalls); },
-     [](std::ostream& out) {
+    {.Name = "kulki", .ProcessAt = 7, .DrawAt = 3,
+     .Process = [] { ProcessKulki(); }, .Render = RenderKulki,
+     .Count = [] { return KulkiList.Count(); },
+     .Objects = [] { return ObjectsOf(KulkiList); },
+     .Free = [] { KulkiList.Clear(); },
+     .Items = {ItemBalls, -1}, .SwitchOff = BurstAll<TKulka, KulkiList>, .Trim = [](int32_t) { TrimKulki(); },
+     .Clear = [] { BurstAll<TKulka, KulkiList>(ItemBalls); },
+     .Digest = [](std::ostream& out) {
          Places(out, "kulki", KulkiList);
          out << "kulki turn";
          for (const TKulka* b : KulkiList) out << ' ' << b->Angle << ',' << b->Spin << ',' << b->Dead;
          out << '\n';
      },
-     [] { return FinitePlaces(KulkiList, "ball"); }},
+     .Check = [] { return FinitePlaces(KulkiList, "ball"); }},
 }};
 // clang-format on
 
