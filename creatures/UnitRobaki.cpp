@@ -26,9 +26,10 @@ namespace {
 constexpr double FleeDistance = 70;
 constexpr double DegToRad = std::numbers::pi / 180;
 
+// A seed only ever goes to be freed: no worm may keep it, whatever its mode.
 const TClaims<TPestka>::Clearer ClearWormSeedClaims([](const TPestka* seed, TLeaving) {
     for (TRobak* worm : RobakiList)
-        if (worm->Mode == 2 && worm->TargetObject == seed) worm->TargetObject = nullptr;
+        if (worm->TargetObject == seed) worm->TargetObject = nullptr;
 });
 
 // A bursting box stays in the list for its shrink: only the worms going to

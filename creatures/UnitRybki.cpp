@@ -23,9 +23,10 @@ namespace {
 constexpr double MaxThrow = 15;
 constexpr double DegToRad = std::numbers::pi / 180;
 
+// A seed only ever goes to be freed: no fish may keep it, whatever its mode.
 const TClaims<TPestka>::Clearer ClearFishClaims([](const TPestka* seed, TLeaving) {
     for (TRybka* fish : RybkiList)
-        if (fish->Mode == 2 && fish->TargetSeed == seed) fish->TargetSeed = nullptr;
+        if (fish->TargetSeed == seed) fish->TargetSeed = nullptr;
 });
 
 // Keeps a tilt within 10 degrees of horizontal; straight down counts as

@@ -78,10 +78,12 @@ const std::array<TKind, KindCount> Kinds = {{
      .Process = ProcessPestki, .Render = RenderPestki,
      .Count = [] { return PestkiList.Count(); },
      .Objects = [] { return ObjectsOf(PestkiList); },
-     .Free = [] { PestkiList.Clear(); },
+     // Fish and worms may hold a seed: whichever kind goes first, the seeds
+     // drop those claims as they are freed.
+     .Free = [] { PestkiList.Clear(&TPestka::Leave); },
      .Items = {-1, -1}, .SwitchOff = nullptr, .Trim = nullptr,
      // Seeds have no burst: they simply go.
-     .Clear = [] { PestkiList.Clear(); },
+     .Clear = [] { PestkiList.Clear(&TPestka::Leave); },
      .Digest = [](std::ostream& out) { Places(out, "pestki", PestkiList); },
      .Check = [] { return FinitePlaces(PestkiList, "seed"); }},
 
@@ -131,8 +133,10 @@ const std::array<TKind, KindCount> Kinds = {{
      .Process = ProcessButtons, .Render = RenderButtons,
      .Count = [] { return ButtonsList.Count(); },
      .Objects = [] { return ObjectsOf(ButtonsList); },
+     // Worms may hold a box: freed, the boxes drop those claims, whichever
+     // kind goes first.
      .Free = [] {
-         ButtonsList.Clear();
+         ButtonsList.Clear(&TButtonBox::Leave);
          BoxCount[0] = BoxCount[1] = 0;
      },
      .Items = {ItemShapeBoxes, ItemLeafBoxes}, .SwitchOff = SwitchOffButtons, .Trim = TrimButtons,

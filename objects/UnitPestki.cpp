@@ -58,6 +58,8 @@ void TPestka::Eat() {
     TClaims<TPestka>::DropClaims(this, TLeaving::Freed);
 }
 
+void TPestka::Leave() const { TClaims<TPestka>::DropClaims(this, TLeaving::Freed); }
+
 TPestka* FindNearestPestka(double px, double py) {
     double best = -1;
     TPestka* chosen = nullptr;

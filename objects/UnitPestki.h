@@ -31,6 +31,9 @@ public:
     // Marks the seed dead and drops every eater's claim on it, so that the
     // next ProcessPestki may free it.
     void Eat();
+    // Drops every eater's claim on the seed: it is about to be freed with its
+    // list (the clean slate, a reset), whichever kind goes first.
+    void Leave() const;
 
     double X, Y;
     double VX, VY;

@@ -337,12 +337,12 @@ TEST_F(ButtonsTest, EveryWayOutOfTheListTellsTheHoldersFirst) {
     EXPECT_EQ(ButtonsList.Count(), 0);
     EXPECT_EQ(ClaimCalls.back(), (ClaimCall{c, TLeaving::Freed}));
 
-    // The world put back in its start state frees every holder too, and
-    // does nothing else.
+    // The world put back in its start state frees the box as a box goes,
+    // whether or not its holders went first, and does nothing else.
     ClaimCalls.clear();
-    BoxAt(1, 100, 100);
+    TButtonBox* d = BoxAt(1, 100, 100);
     ResetWorld(ClientWidth, ClientHeight);
-    EXPECT_TRUE(ClaimCalls.empty());
+    EXPECT_EQ(ClaimCalls, (std::vector<ClaimCall>{{d, TLeaving::Freed}}));
     EXPECT_TRUE(WorldIsEmpty());
 }
 

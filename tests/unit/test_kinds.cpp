@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Host.h"
 #include "core/Items.h"
@@ -111,6 +112,77 @@ TEST_F(KindsTest, ChecksFindABrokenObjectOfEachKind) {
     BoxDragged = true;  // no box is dragged
     const auto boxes = std::find_if(Kinds.begin(), Kinds.end(), [](const TKind& k) { return std::string(k.Name) == "boxes"; });
     EXPECT_EQ(boxes->Check(), "BoxDragged does not match the boxes");
+}
+
+const TKind& KindNamed(const std::string& name) {
+    const auto k = std::find_if(Kinds.begin(), Kinds.end(), [&](const TKind& kind) { return kind.Name == name; });
+    EXPECT_NE(k, Kinds.end()) << name;
+    return *k;
+}
+
+// A seed a fish and a worm are going for, and a box a worm is going to.
+struct TClaimed {
+    TRybka* Fish;
+    TRobak* SeedWorm;
+    TRobak* BoxWorm;
+};
+TClaimed ClaimedSeedAndBox() {
+    TPestka* seed = TPestka::Create(0, 20, 20, 0, 0, 1, 1, 1, 2);
+    TButtonBox* box = TButtonBox::Create(0, 50, 50, 0, 0, 0);
+    TClaimed c{TRybka::Create(30, 30, 0, 0), TRobak::Create(5, 40, 40), TRobak::Create(5, 60, 60)};
+    c.Fish->Mode = 2;
+    c.Fish->TargetSeed = seed;
+    c.SeedWorm->Mode = 2;
+    c.SeedWorm->TargetObject = seed;
+    c.BoxWorm->Mode = 1;
+    c.BoxWorm->TargetObject = box;
+    return c;
+}
+
+TEST_F(KindsTest, WhoeverFreesAClaimedObjectDropsTheClaimsOnIt) {
+    struct Case {
+        const char* kind;
+        bool clear;  // the clean slate, else the reset's free
+        bool seedsGo, boxesGo;
+    };
+    const Case cases[] = {
+        {"pestki", false, true, false},
+        {"pestki", true, true, false},
+        {"boxes", false, false, true},
+    };
+    for (const Case& c : cases) {
+        ResetWorld(ClientWidth, ClientHeight);
+        const TClaimed claimed = ClaimedSeedAndBox();
+        // The claimed kind goes first, its claimants stay.
+        const TKind& kind = KindNamed(c.kind);
+        if (c.clear)
+            kind.Clear();
+        else
+            kind.Free();
+        const std::string what = std::string(c.kind) + (c.clear ? " cleared" : " freed");
+        EXPECT_EQ(claimed.Fish->TargetSeed == nullptr, c.seedsGo) << what;
+        EXPECT_EQ(claimed.SeedWorm->TargetObject == nullptr, c.seedsGo) << what;
+        EXPECT_EQ(claimed.BoxWorm->TargetObject == nullptr, c.boxesGo) << what;
+        for (const TKind& k : Kinds) EXPECT_EQ(k.Check(), "") << k.Name << " after " << what;
+    }
+}
+
+TEST_F(KindsTest, FreeingTheKindsInAnyOrderLeavesNoClaimOnAFreedObject) {
+    // The table's order and its reverse: each kind freed while the others
+    // still stand must leave them sound.
+    for (const bool reversed : {false, true}) {
+        ResetWorld(ClientWidth, ClientHeight);
+        ClaimedSeedAndBox();
+        std::vector<const TKind*> order;
+        for (const TKind& k : Kinds) order.push_back(&k);
+        if (reversed) std::reverse(order.begin(), order.end());
+        for (const TKind* gone : order) {
+            gone->Free();
+            for (const TKind& k : Kinds)
+                EXPECT_EQ(k.Check(), "") << k.Name << " after " << gone->Name << (reversed ? " (reversed)" : "");
+        }
+        EXPECT_TRUE(WorldIsEmpty());
+    }
 }
 
 }  // namespace
