@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How much of a core the program takes while nothing moves: the real window
-# under Xvfb, the title left to go, the pointer untouched. Run from the build
-# folder: bench/idle-cpu.sh [WIDTHxHEIGHT] [SECONDS]
+# under Xvfb, the title left to go, the pointer untouched. Run from a build
+# folder in the source tree: ../bench/idle-cpu.sh [WIDTHxHEIGHT] [SECONDS]
 set -euo pipefail
 size=${1:-1920x1080}
 seconds=${2:-20}

@@ -21,11 +21,12 @@ set(CPACK_PACKAGE_VENDOR "The Migotek developers")
 set(CPACK_PACKAGE_CONTACT "${MIGOTEK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen mouse toy for small children")
 set(CPACK_PACKAGE_DESCRIPTION "Migotek is a full-screen toy for children of two to four who are learning
-to use a mouse. Holding the left button paints fish, worms, snakes, flies,
-seeds, boxes, letters, balls or particles; the right button pops them and
-the wheel throws flakes. An adult picks tools and switches effects on a
-panel that slides down from the top edge. While it runs, the keyboard stays
-inside the toy and the screen never blanks; Alt+F4 ends it.")
+to use a mouse. Holding the left button paints fish, crawling bugs, a snake,
+flies, shapes, leaf tiles, letters, balls, seeds or confetti; the right
+button pops them and the wheel throws flakes. An adult picks tools and
+switches effects on a panel that slides down from the top edge. While it
+runs, the keyboard stays inside the toy and the screen never blanks; Alt+F4
+ends it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
