@@ -4,6 +4,14 @@
 set(APP_ID org.migotek.Migotek)
 
 install(TARGETS migotek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped (the package, `cmake --install --strip`) as Debian strips an
+# executable: its symbols, and the compilers' notes in .comment and .note,
+# which nothing reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/migotek\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 # A child's session for the display manager: the toy alone in cage.
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/migotek-session DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/migotek-session.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/wayland-sessions
@@ -60,5 +68,7 @@ install(FILES ${CMAKE_BINARY_DIR}/debian-doc/migotek.6.gz ${CMAKE_BINARY_DIR}/de
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME migotek)
 
 include(CPack)

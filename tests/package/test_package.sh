@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks it as Debian's tools
-# do (dpkg-shlibdeps found the libraries, lintian shows no errors), installs
-# it into a temporary root and validates what it installed: the desktop
-# entry with its Polish names, the AppStream metainfo, the icon, the pictures
-# and the translations' catalogues. Leaves the unpacked root in
+# do (dpkg-shlibdeps found the libraries; lintian, pedantic and with its
+# notes, says nothing but what the package's overrides justify; the program
+# is hardened as dpkg-buildflags hardens and stripped as Debian strips),
+# installs it into a temporary root and validates what it installed: the
+# desktop entry with its Polish names, the AppStream metainfo, the icon, the
+# pictures and the translations' catalogues. Leaves the unpacked root in
 # $PACKAGE_OUT/root for the end-to-end test that starts it.
 # Needs MIGOTEK_BUILD_DIR and PACKAGE_OUT (CTest sets them).
 set -euo pipefail
@@ -24,10 +26,14 @@ for lib in libc6 libsdl2-2.0-0 libstdc++6; do
   grep -q "$lib" <<<"$depends" || fail "dpkg-shlibdeps did not find $lib"
 done
 
-# Errors fail the test; warnings are shown.
-lintian --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
+# Anything lintian says, down to its pedantic notes, fails the test: what is
+# so on purpose is in the package's overrides, each with its reason above it.
+overrides=$MIGOTEK_SOURCE_DIR/dist/lintian-overrides
+awk '/^[^#[:space:]]/ && prev !~ /^#/ { print; bad = 1 } { prev = $0 } END { exit bad }' "$overrides" ||
+  fail "an override without a comment giving its reason"
+lintian -I --pedantic --tag-display-limit 0 "$deb" >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
-if grep -q '^E:' "$out/lintian.txt"; then fail "lintian found errors"; fi
+if grep -qE '^[A-Z]: ' "$out/lintian.txt"; then fail "lintian has something to say"; fi
 
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
@@ -46,6 +52,21 @@ for po in "$MIGOTEK_SOURCE_DIR"/po/*.po; do
   mo=usr/share/locale/$lang/LC_MESSAGES/migotek.mo
   cmp -s "$MIGOTEK_BUILD_DIR/locale/$lang/LC_MESSAGES/migotek.mo" "$root/$mo" || fail "the package lacks $mo, or it differs"
 done
+
+# Hardened: each of dpkg-buildflags' hardening features is in the program.
+bin=$root/usr/bin/migotek
+hardening-check "$bin" >"$out/hardening.txt" 2>&1 || true
+cat "$out/hardening.txt"
+for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
+               'Read-only relocations' 'Immediate binding'; do
+  grep -q "^ $feature: yes" "$out/hardening.txt" || fail "hardening-check: $feature is not yes"
+done
+# Stripped of its symbols and of the compilers' notes.
+sections=$(readelf -SW "$bin")
+for section in .symtab .comment .debug_info; do
+  ! grep -qF " $section " <<<"$sections" || fail "the packaged program keeps its $section section"
+done
+
 desktop-file-validate "$root/usr/share/applications/org.migotek.Migotek.desktop"
 # The child's session: its command beside the toy, an entry the display
 # manager lists, and cage, which it runs the toy in, recommended.
