@@ -19,6 +19,10 @@ struct TSound {
     TSoundKind Kind = TSoundKind::Pop;
     float Size = 0;      // in world units, of the biggest thing of the tick
     float Loudness = 1;  // 1 for one report, a little more for many, capped
+    // The popped letter's character ('A'..'Z', '0'..'9'), of the biggest
+    // letter of the tick, when a letter was popped by its key or the right
+    // button; else 0.
+    char Character = 0;
 };
 
 class TSoundSink {
@@ -35,9 +39,10 @@ public:
 // the world is silent and its reports cost next to nothing.
 extern TSoundSink* SoundSink;
 
-void SoundPop(double size);
+// character: that of a letter popped by its key or the right button, else 0.
+void SoundPop(double size, char character = 0);
 void SoundBubble(double size);
-void SoundPlink(double size);
+void SoundPlink(double size, char character = 0);
 void SoundWhoosh(bool up);
 void SoundRain();
 void SoundSnow();

@@ -45,8 +45,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries the executable links are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The child's session runs the toy in cage; the toy plays on any desktop without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cage")
+# The child's session runs the toy in cage; the toy plays on any desktop
+# without it. The letters' names need eSpeak NG's voices; without them the
+# toy only stays silent about the names.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cage, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Debian wants a copyright file and a compressed changelog in the package's

@@ -83,12 +83,13 @@ void TZnak::Step() {
     // The full size, however small the letter is drawn.
     UnderCursor = X - Size <= MouseX && MouseX <= X + Size && Y - Size <= MouseY &&
                   MouseY <= Y + Size;
-    if (UnderCursor && RightDown) Burst();
+    // Popped by the child's hand, by button or key, the letter is named.
+    if (UnderCursor && RightDown && StartBurst()) SoundPop(Size, Character);
 
     for (const TKeyRow& row : KeyTable)
         if (!row.NeedsAltGr && !row.NeedsShift && row.Character == static_cast<uint8_t>(Character) &&
             Inp->KeyWentDown(row.Code) && StartBurst())
-            SoundPlink(Size);
+            SoundPlink(Size, Character);
 
     if (BurstTimer > 0) {
         ++BurstTimer;

@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <string>
 
 #include "core/Sounds.h"
+#include "sound/Espeak.h"
 #include "sound/Mixer.h"
 #include "text/Settings.h"
 
@@ -52,6 +54,17 @@ void StartSound() {
     Mixer = std::move(mixer);
     SoundSink = Mixer.get();
     SDL_PauseAudioDevice(device, 0);
+}
+
+void StartNames() {
+    if (!Mixer) return;
+    if (const char* on = std::getenv("MIGOTEK_SPEECH"); on && std::strcmp(on, "0") == 0) return;
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    Mixer->Names().Make(std::make_unique<TEspeakVoice>(
+        TLocaleVariables{variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")}));
 }
 
 bool HandleSoundKey(const SDL_KeyboardEvent& key) {

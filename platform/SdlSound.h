@@ -7,6 +7,11 @@
 // fails, the toy stays silent: nothing is shown and nothing waits.
 void StartSound();
 
+// Starts making the letters' names on a thread of their own, in the
+// language of the user's locale; called once the first frame is up. Nothing
+// without a device, with MIGOTEK_SPEECH=0, or without a voice.
+void StartNames();
+
 // Ctrl+Alt+M mutes and unmutes. True when the event was that chord: its key
 // is then not the toy's (no letter pops by it).
 bool HandleSoundKey(const SDL_KeyboardEvent& key);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
@@ -87,7 +88,13 @@ bool ConnectToDisplay() {
 SDL_Window* Window = nullptr;
 SDL_GLContext Context = nullptr;
 SDL_DisplayMode Desktop{};
-void Swap() { SDL_GL_SwapWindow(Window); }
+void Swap() {
+    SDL_GL_SwapWindow(Window);
+    // The letters' names are made once the first frame is up: the start
+    // shows no later for them.
+    static bool first = true;
+    if (std::exchange(first, false)) StartNames();
+}
 
 // Created at the desktop's size: with no window manager a smaller window
 // would never be resized, and the GL buffer would stay small.

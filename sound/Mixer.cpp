@@ -1,6 +1,8 @@
 #include "sound/Mixer.h"
 
-TMixer::TMixer(int32_t sampleRate, uint32_t seed) : synth_(sampleRate, seed) {}
+TMixer::TMixer(int32_t sampleRate, uint32_t seed) : names_(sampleRate), synth_(sampleRate, seed) {
+    synth_.SetNames(&names_);
+}
 
 void TMixer::Play(const TSound& sound) {
     if (Muted()) return;
@@ -16,8 +18,11 @@ void TMixer::Fill(float* out, int32_t frames) {
     const bool muted = Muted();
     synth_.SetGain(muted ? 0.0f : 1.0f);
     TSound sound;
-    while (queue_.Pop(sound))
-        if (!muted) synth_.Start(sound);
+    while (queue_.Pop(sound)) {
+        if (muted) continue;
+        synth_.Start(sound);
+        if (sound.Character != 0) synth_.Say(sound.Character);
+    }
     synth_.SetWeather(rain_.load(std::memory_order_relaxed), snow_.load(std::memory_order_relaxed));
     synth_.Render(out, frames);
 }

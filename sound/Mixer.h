@@ -1,11 +1,13 @@
 #pragma once
 // Between the tick and the audio thread: the tick hands each tick's sounds
 // over through a queue that never blocks, the audio thread takes them and
-// renders. Muting drops what comes and fades what plays.
+// renders. Muting drops what comes and fades what plays. A popped letter's
+// report speaks its name once the names are made.
 #include <atomic>
 #include <cstdint>
 
 #include "core/Sounds.h"
+#include "sound/Names.h"
 #include "sound/SoundQueue.h"
 #include "sound/Synth.h"
 
@@ -20,6 +22,9 @@ public:
     // Any thread.
     void SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
     bool Muted() const { return muted_.load(std::memory_order_relaxed); }
+    // The letters' names: made on their own thread once Make is called on
+    // them; until then a popped letter only rings.
+    TNames& Names() { return names_; }
     // Sounds refused because the audio thread had fallen behind.
     uint32_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
@@ -35,5 +40,6 @@ private:
     std::atomic<float> rain_{0}, snow_{0};
     std::atomic<bool> muted_{false};
     std::atomic<uint32_t> dropped_{0};
+    TNames names_;
     TSynth synth_;  // the audio thread's alone
 };

@@ -49,6 +49,7 @@ TSynth::TSynth(int32_t sampleRate, uint32_t seed)
       weatherGlide_(Glide(rate_, 0.6)),
       dripLength_(Samples(0.05)),
       hushCoefficient_(static_cast<float>(1 - std::exp(-TwoPi * 600 / rate_))),
+      nameFadeSamples_(Samples(0.006)),
       gainGlide_(Glide(rate_, 0.008)),
       limitRelease_(Glide(rate_, 0.1)) {
     lastStart_.fill(-(int64_t{1} << 40));
@@ -74,6 +75,28 @@ void TSynth::SetWeather(float rain, float snow) {
 }
 
 void TSynth::SetGain(float gain) { gainTarget_ = std::clamp(std::isnan(gain) ? 0.0f : gain, 0.0f, 1.0f); }
+
+void TSynth::Say(char character) {
+    if (!names_ || gainTarget_ == 0) return;
+    const TClip clip = names_->Clip(character);
+    if (!clip) return;
+    if (!name_.Clip) {
+        name_ = {clip, 0, 0, {}};
+        return;
+    }
+    // A fade already under way goes on; only what follows it changes.
+    if (name_.FadeLeft == 0) name_.FadeLeft = nameFadeSamples_;
+    name_.Next = clip;
+}
+
+float TSynth::NameSample() {
+    if (!name_.Clip) return 0;
+    float s = name_.Clip.Samples[name_.Position];
+    if (name_.FadeLeft > 0) s *= static_cast<float>(name_.FadeLeft) / static_cast<float>(nameFadeSamples_);
+    const bool ended = ++name_.Position >= name_.Clip.Length || (name_.FadeLeft > 0 && --name_.FadeLeft == 0);
+    if (ended) name_ = {name_.Next, 0, 0, {}};
+    return s;
+}
 
 void TSynth::Begin(TVoice& voice, TSound sound) {
     voice = {};
@@ -206,10 +229,12 @@ void TSynth::Render(float* out, int32_t frames) {
             if (!v.Active && v.HasPending) Begin(v, v.Pending);
             s += voice;
         }
+        s += NameSample();
         gain_ += (gainTarget_ - gain_) * gainGlide_;
         if (gainTarget_ == 0 && gain_ < 1e-4f) {
             gain_ = 0;
             for (TVoice& v : voices_) v.Active = false;
+            name_ = {};
         }
         s *= gain_;
         // Holds the sum under the ceiling at once, lets go slowly.

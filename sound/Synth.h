@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/Sounds.h"
+#include "sound/Names.h"
 
 class TSynth {
 public:
@@ -23,6 +24,12 @@ public:
     void Start(const TSound& sound);
     // Levels 0..1 the weather bed glides to over about a second.
     void SetWeather(float rain, float snow);
+    // Where the letters' names are taken from (the mixer's own); null: none.
+    void SetNames(const TNames* names) { names_ = names; }
+    // Speaks the character's name at the next sample, when its clip is made.
+    // One name at a time: a name speaking fades out quickly and gives way;
+    // named again before that, only the newest follows.
+    void Say(char character);
     // 1 plays, 0 silences; the gain glides there within a few milliseconds,
     // and once silent every voice is let go.
     void SetGain(float gain);
@@ -30,6 +37,7 @@ public:
     void Render(float* out, int32_t frames);
 
     int32_t SoundingVoices() const;
+    bool Speaking() const { return name_.Clip.Length > 0; }
     int32_t SampleRate() const { return rate_; }
 
 private:
@@ -47,6 +55,7 @@ private:
     void Begin(TVoice& voice, TSound sound);  // by value: it may be the voice's own Pending
     float VoiceSample(TVoice& voice);
     float WeatherSample();
+    float NameSample();
     float Noise();
     float Seconds(int32_t samples) const { return static_cast<float>(samples) / static_cast<float>(rate_); }
     int32_t Samples(double seconds) const;
@@ -65,6 +74,16 @@ private:
     double dripPhase_ = 0;
     float hushLow1_ = 0, hushLow2_ = 0, hushCoefficient_;
     double hushBreath_ = 0;
+
+    struct TName {
+        TClip Clip;  // none: silent
+        int32_t Position = 0;
+        int32_t FadeLeft = 0;  // > 0: giving way to Next
+        TClip Next;
+    };
+    const TNames* names_ = nullptr;
+    TName name_;
+    int32_t nameFadeSamples_;
 
     float gainTarget_ = 1, gain_ = 1, gainGlide_;
     float limit_ = 1, limitRelease_;

@@ -74,6 +74,19 @@ TEST_F(SoundsTest, ManyReportsOfAKindInOneTickMakeOneSound) {
         EXPECT_EQ(Sink.Played[1].Loudness, 1);
         EXPECT_EQ(Sink.Played[2].Kind, TSoundKind::WhooshUp);
     }
+    // Letters popped by hand carry their character: one a tick, the biggest
+    // letter's, whatever else burst bigger.
+    Sink.Played.clear();
+    SoundPop(30, 'B');
+    SoundPop(80, 'C');
+    SoundPop(80, 'D');
+    SoundPop(120);
+    SoundPlink(50);
+    SoundsEndTick();
+    ASSERT_EQ(Sink.Played.size(), 2u);
+    EXPECT_EQ(Sink.Played[0].Character, 'C');
+    EXPECT_EQ(Sink.Played[0].Size, 120);
+    EXPECT_EQ(Sink.Played[1].Character, 0);
     // The next tick starts afresh: nothing was reported, nothing plays.
     Sink.Played.clear();
     SoundsEndTick();
@@ -128,6 +141,32 @@ TEST_F(SoundsTest, TheWorldReportsWhatHappensInIt) {
     EXPECT_EQ(Sink.Played[0].Kind, TSoundKind::Pop);
     EXPECT_EQ(Sink.Played[1].Kind, TSoundKind::Plink);
     EXPECT_EQ(Sink.Played[1].Size, float(byKey->Size));
+    EXPECT_EQ(Sink.Played[0].Character, 0);
+    EXPECT_EQ(Sink.Played[1].Character, 'A');
+    // Under the held right button a letter pops with its character too; one
+    // the panel trims does not.
+    Sink.Played.clear();
+    TZnak* byHand = TZnak::Create(300, 300, 0, 0);
+    byHand->Character = '7';
+    byHand->GrowTimer = 0;
+    TZnak* trimmed = TZnak::Create(100, 100, 0, 0);
+    trimmed->GrowTimer = 0;
+    MouseX = 300, MouseY = 300;
+    RightDown = true;
+    Inp->Update();
+    ProcessZnaki();
+    trimmed->Burst();
+    SoundsEndTick();
+    RightDown = false;
+    ASSERT_EQ(Sink.Played.size(), 1u);
+    EXPECT_EQ(Sink.Played[0].Character, '7');
+    Sink.Played.clear();
+    trimmed = TZnak::Create(100, 100, 0, 0);
+    trimmed->GrowTimer = 0;
+    trimmed->Burst();
+    SoundsEndTick();
+    ASSERT_EQ(Sink.Played.size(), 1u);
+    EXPECT_EQ(Sink.Played[0].Character, 0);
 
     // The wheel's flakes whoosh up and down; rain and snow are reported
     // while they fall.
