@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Sounds.h"
 #include "sound/Espeak.h"
@@ -57,7 +58,8 @@ void StartSound() {
 }
 
 void StartNames() {
-    if (!Mixer) return;
+    static bool started = false;
+    if (std::exchange(started, true) || !Mixer) return;
     if (const char* on = std::getenv("MIGOTEK_SPEECH"); on && std::strcmp(on, "0") == 0) return;
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);

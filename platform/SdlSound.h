@@ -8,8 +8,9 @@
 void StartSound();
 
 // Starts making the letters' names on a thread of their own, in the
-// language of the user's locale; called once the first frame is up. Nothing
-// without a device, with MIGOTEK_SPEECH=0, or without a voice.
+// language of the user's locale, once the first frame of play is up; later
+// calls do nothing. Nothing without a device, with MIGOTEK_SPEECH=0, or
+// without a voice.
 void StartNames();
 
 // Ctrl+Alt+M mutes and unmutes. True when the event was that chord: its key

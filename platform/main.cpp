@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
@@ -88,12 +87,10 @@ bool ConnectToDisplay() {
 SDL_Window* Window = nullptr;
 SDL_GLContext Context = nullptr;
 SDL_DisplayMode Desktop{};
+bool FrameShown = false;
 void Swap() {
     SDL_GL_SwapWindow(Window);
-    // The letters' names are made once the first frame is up: the start
-    // shows no later for them.
-    static bool first = true;
-    if (std::exchange(first, false)) StartNames();
+    FrameShown = true;
 }
 
 // Created at the desktop's size: with no window manager a smaller window
@@ -385,6 +382,7 @@ int main(int argc, char** argv) {
     TakeMouse(input, ticks, loop.InFront);
     ticks.SetMayProcess(true);
     ticks.SetMayRender(true);
+    FrameShown = false;  // start-up's blank frame is not the first of play
 
     for (;;) {
         // With no frame to draw the loop would spin: wait for the next tick
@@ -396,5 +394,8 @@ int main(int argc, char** argv) {
         }
         DrainEvents(loop);
         ticks.Pass();
+        // The letters' names are made once the title is up: it shows no
+        // later for them.
+        if (FrameShown) StartNames();
     }
 }

@@ -28,6 +28,7 @@ inline constexpr TMessage Usage = MessageIn("command line",
     "\n"
     "Environment:\n"
     "  MIGOTEK_SOUND=0         start silent, without opening the sound card\n"
+    "  MIGOTEK_SPEECH=0        popped letters and digits do not say their names\n"
     "  MIGOTEK_PANEL_LOCKED=1  start with the panel locked\n"
     "\n"
     "Options:\n"
