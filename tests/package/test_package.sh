@@ -26,7 +26,7 @@ for lib in libc6 libsdl2-2.0-0 libstdc++6 libespeak-ng1; do
   grep -q "$lib" <<<"$depends" || fail "dpkg-shlibdeps did not find $lib"
 done
 # The letters' names want eSpeak NG's voices; the toy runs without them.
-[ "$(dpkg-deb -f "$deb" Recommends)" = espeak-ng-data ] || fail "the package does not recommend espeak-ng-data"
+grep -qw espeak-ng-data <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend espeak-ng-data"
 
 # Anything lintian says, down to its pedantic notes, fails the test: what is
 # so on purpose is in the package's overrides, each with its reason above it.
