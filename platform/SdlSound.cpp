@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,7 +61,7 @@ void StartSound() {
 void StartNames() {
     static bool started = false;
     if (std::exchange(started, true) || !Mixer) return;
-    if (const char* on = std::getenv("MIGOTEK_SPEECH"); on && std::strcmp(on, "0") == 0) return;
+    if (!YesNoSetting("MIGOTEK_SPEECH", true)) return;
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
