@@ -1,86 +1,112 @@
 #include "game/FieldScale.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
-void TFieldScaler::Frame(double now, double drawSeconds) {
-    // A pause in the frames (the window hidden or left), beyond the time
-    // the last frame and the ticks after it took, tells nothing of what
-    // drawing costs: the count starts again.
-    if (!last_.empty() && now - last_.back().At - last_.back().Draw - ticks_ > 0.5) {
-        last_.clear();
-        since_ = now;
-    }
+namespace {
+// Frames judged at a size, of the last second: the latest few for a step
+// down, a few more for a step up.
+constexpr size_t JudgedFrames = 5, LeastJudged = 3, JudgedUp = 8;
+// Slow frames are judged sooner: one is enough after this long at a size.
+constexpr double SlowJudged = 0.5;
+// A step up at most doubles the pixels, so a cost model gone stale cannot
+// show many frames far too slow.
+constexpr double MostGrowth = 2.0;
+constexpr double TicksASecond = 60;
+constexpr double LeastSpread = 1.5;
+constexpr double SettleAfterDown = 1.0, LighterBy = 0.9;
+
+double Pixels(double scale) { return scale * scale; }
+}  // namespace
+
+const std::array<double, TFieldScaler::Sizes> TFieldScaler::Scales = [] {
+    std::array<double, Sizes> s{};
+    for (size_t i = 0; i < Sizes; ++i) s[i] = i + 1 == Sizes ? 0.25 : std::pow(0.25, double(i) / double(Sizes - 1));
+    return s;
+}();
+
+void TFieldScaler::Tick(double cost) {
+    // Weighed over the last few dozen ticks.
+    tickCost_ += (cost - tickCost_) * 0.05;
+}
+
+double TFieldScaler::Judged() const {
+    std::vector<double> c;
+    for (size_t i = here_.size() - std::min(here_.size(), JudgedFrames); i < here_.size(); ++i)
+        c.push_back(here_[i].Cost);
+    std::nth_element(c.begin(), c.begin() + c.size() / 2, c.end());
+    return c[c.size() / 2];
+}
+
+void TFieldScaler::Frame(double now, double cost) {
+    if (cost <= 0) return;
     if (since_ < 0) since_ = now;
-    last_.push_back({now, drawSeconds, ticks_});
-    ticks_ = 0;
-    while (last_.front().At <= now - 1.0) last_.pop_front();
-    // A step down is judged by the first frames after it against the last
-    // ones before: a world the child is painting grows heavier by the
-    // second, and later frames would make the step look useless. The very
-    // first frame at a new size makes its buffer.
-    if (judgeStepDown_ && drawSeconds > 0 && ++drawnSinceStep_ > 1) drawnAfter_ += drawSeconds;
-    if (judgeStepDown_ && drawnSinceStep_ == 1 + JudgedFrames) {
-        judgeStepDown_ = false;
-        if (drawnAfter_ / JudgedFrames > (1 - LeastGain) * drawnAbove_) {
-            noLowerThan_ = level_ - 1;
-            barredDraw_ = drawnAbove_;
-            noLowerUntil_ = now + noGainWait_;
-            noGainWait_ *= 2;
-            Step(now, true);
-            return;
-        }
-    }
-    // A whole second of frames at this size, before it is judged.
-    if (now - since_ < 1.0) return;
-    const int frames = int(last_.size());
-    if (frames < LeastFrames) {
-        // A bar set while the frames cost little tells nothing of a world
-        // that has since grown heavy.
-        const bool barredFor = now < noLowerUntil_ && level_ >= noLowerThan_;
-        const bool lifted = barredFor && MeanDraw() >= HeavierBy * barredDraw_;
-        if (level_ + 1 < Scales.size() && (!barredFor || lifted)) {
-            if (lifted) noLowerUntil_ = -1;
-            Step(now, false);
-        }
+    // The first frame at a size also makes its buffer: it tells nothing.
+    if (firstHere_) {
+        firstHere_ = false;
         return;
     }
-    if (level_ == 0 || now - since_ < upWait_) return;
-    double draw = 0, ticks = 0;
-    for (const Sample& s : last_) {
-        draw += s.Draw;
-        ticks += s.Ticks;
+    here_.push_back({now, cost});
+    while (here_.size() > JudgedUp || (here_.size() > 1 && here_.front().At < now - 1.0)) here_.pop_front();
+    if (here_.size() < LeastJudged && now - since_ < SlowJudged) return;
+
+    const double judged = Judged();
+    const double pixels = Pixels(Scale());
+    // The fixed part, from the frames on either side of the last change: the
+    // world barely changed between them. It cannot be more than a frame costs.
+    // Sizes too close together tell it poorly: a frame's cost varies more
+    // than their difference.
+    if (fitPending_ && std::max(pixels, pixelsBefore_) >= LeastSpread * std::min(pixels, pixelsBefore_)) {
+        const double fitted = (costBefore_ * pixels - judged * pixelsBefore_) / (pixels - pixelsBefore_);
+        fixed_ = std::clamp(fitted, 0.0, std::min(costBefore_, judged));
     }
-    const double grow = Scales[level_ - 1] / Scales[level_];
-    if (ticks + draw * grow * grow <= MostBusyAfterStepUp) Step(now, true);
-}
+    fitPending_ = false;
+    fixed_ = std::min(fixed_, judged);
+    if (firstJudged_ < 0) firstJudged_ = judged;
 
-// Of the last few frames drawn: the world may have changed within the
-// second, and the latest frames show what it costs now.
-double TFieldScaler::MeanDraw() const {
-    double draw = 0;
-    size_t drawn = 0;
-    for (auto s = last_.rbegin(); s != last_.rend() && drawn < JudgedFrames; ++s)
-        if (s->Draw > 0) {
-            draw += s->Draw;
-            ++drawn;
-        }
-    return drawn > 0 ? draw / double(drawn) : 0;
-}
-
-void TFieldScaler::Step(double now, bool up) {
-    if (up) {
-        --level_;
-        lastUp_ = now;
+    // A second holds 30 frames and the 60 ticks.
+    const double budget = (1 - TicksASecond * tickCost_) / LeastFrames;
+    // The largest size whose frames would keep 30 with the margin, as a frame
+    // here costing `here` tells; where none would, the largest nearly as fast
+    // as the smallest.
+    const auto largest = [&](double here) {
+        const double perPixels = (here - fixed_) / pixels;
+        const auto at = [&](size_t level) { return fixed_ + perPixels * Pixels(Scales[level]); };
+        const double limit = std::max(UpMargin * budget, WorthBlurring * at(Sizes - 1));
+        size_t best = Sizes - 1;
+        while (best > 0 && at(best - 1) <= limit) --best;
+        return best;
+    };
+    size_t best = level_;
+    if (judged > budget) {
+        // Fewer than 30: down to the size that keeps them, or up where a
+        // smaller field did not help.
+        best = largest(judged);
     } else {
-        drawnAbove_ = MeanDraw();
-        judgeStepDown_ = drawnAbove_ > 0;
-        drawnSinceStep_ = 0;
-        drawnAfter_ = 0;
-        ++level_;
-        // Down again soon after a step up: the guess was wrong here, so the
-        // next one waits longer.
-        if (now - lastUp_ < 3.0) upWait_ = std::min(upWait_ * 2, 64.0);
+        // Up only as far as the dearest of the latest frames allows, so that
+        // frames a little dearer or cheaper at random do not swing the size.
+        // Just after a step down, the fit may have taken a world growing in
+        // the meantime for a fixed cost: up again only once the world is
+        // lighter, or after a moment, when the frames here have shown what
+        // they cost.
+        const bool justDown = now - downAt_ < SettleAfterDown && judged > LighterBy * firstJudged_;
+        double dearest = 0;
+        for (const Sample& s : here_) dearest = std::max(dearest, s.Cost);
+        if (!justDown && here_.size() == JudgedUp) best = std::min(level_, largest(dearest));
     }
+    while (best < level_ && Pixels(Scales[best]) > MostGrowth * pixels) ++best;
+    if (best != level_) ChangeTo(best, now, judged);
+}
+
+void TFieldScaler::ChangeTo(size_t level, double now, double cost) {
+    if (level > level_) downAt_ = now;
+    firstJudged_ = -1;
+    costBefore_ = cost;
+    pixelsBefore_ = Pixels(Scale());
+    fitPending_ = true;
+    level_ = level;
     since_ = now;
-    last_.clear();
+    firstHere_ = true;
+    here_.clear();
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The resolution the window's playfield is drawn at. Where the machine
-// cannot draw a frame for every tick (the last second showed fewer than 40),
-// the field is drawn smaller and scaled up, a step at a time; it steps back
-// up only once the frames it would cost leave the machine plenty of time, so
-// it never swings between two sizes. A step down that made frames no
-// cheaper (the cost was not in the playfield's pixels), as the frames just
-// before and after it tell, is taken back, and not tried again for a while,
-// twice as long each time, unless the frames grow much dearer meanwhile.
+// The resolution the window's playfield is drawn at: the largest that keeps
+// 30 frames a second. A frame costs nearly a fixed part plus a part that
+// grows with the field's pixels; the fixed part is found by comparing the
+// frames just before and just after a change of size, the other from the
+// latest frames alone, so the size follows a world that grows or lightens
+// within a few frames and nothing holds it small or large for long. Frames
+// are judged by their own cost (the processor time they take, on a software
+// renderer), so another program that slows the machine down does not shrink
+// the field: a smaller one would not be shown more often. A smaller field
+// that draws no faster is not kept: it would only blur.
 // Renderer state, never world state.
 #include <array>
 #include <cstddef>
@@ -14,48 +16,46 @@
 
 class TFieldScaler {
 public:
-    static constexpr std::array<double, 5> Scales = {1.0, 0.75, 0.5, 0.375, 0.25};
-    // Fewer frames than this in a second: a step down.
-    static constexpr int LeastFrames = 40;
-    // A step up is taken when the frames at the larger size would still
-    // leave this share of each second free, as far as the time spent now
-    // tells (drawing taken to grow with the pixels).
-    static constexpr double MostBusyAfterStepUp = 0.6;
-    // A step down must take this much off the time a frame takes to draw,
-    // as the frames just before and just after it tell.
-    static constexpr double LeastGain = 0.05;
-    static constexpr size_t JudgedFrames = 4;
-    // Once frames take this many times longer to draw than when a step down
-    // was taken back, the world has changed: steps down are tried again.
-    static constexpr double HeavierBy = 1.5;
+    // From full size down to a quarter, each size up at most a quarter more
+    // pixels than the one below.
+    static constexpr size_t Sizes = 14;
+    static const std::array<double, Sizes> Scales;
+    static constexpr double LeastFrames = 30;
+    // A larger size is taken when its frames would be this share of a
+    // thirtieth of a second at most: noise in a frame's cost does not swing
+    // the size between two neighbours.
+    static constexpr double UpMargin = 0.85;
+    // When no size keeps 30, the largest whose frames cost at most this many
+    // times those of the smallest: a blurrier field must buy real speed.
+    static constexpr double WorthBlurring = 1.1;
 
-    // The loop asked for a frame at `now` (seconds): drawn, taking
-    // `drawSeconds` up to the swap, or skipped as unchanged (0).
-    void Frame(double now, double drawSeconds);
-    // A process tick took this long.
-    void Tick(double seconds) { ticks_ += seconds; }
+    // A frame began at `now` (seconds) and cost `cost` seconds of its own
+    // (0: skipped as unchanged).
+    void Frame(double now, double cost);
+    // A process tick cost this long.
+    void Tick(double cost);
     double Scale() const { return Scales[level_]; }
     size_t Level() const { return level_; }
+    // The cost model now: seconds a frame costs whatever the size, and for
+    // the full field's pixels.
+    double FixedCost() const { return fixed_; }
 
 private:
     struct Sample {
-        double At, Draw, Ticks;
+        double At, Cost;
     };
-    void Step(double now, bool up);
-    double MeanDraw() const;  // of the latest frames drawn
+    double Judged() const;  // the cost of a frame at this size now
+    void ChangeTo(size_t level, double now, double cost);
 
-    std::deque<Sample> last_;  // the frames of the last second
-    double ticks_ = 0;         // since the last frame
+    std::deque<Sample> here_;  // the latest frames at this size
     double since_ = -1;        // when the frames at this size began
-    double lastUp_ = -1e9;
-    double upWait_ = 2;  // seconds at a size before a step up
+    bool firstHere_ = true;    // the next frame makes the new size's buffer
+    double fixed_ = 0;
+    // The frames just before the last change, for the fixed part.
+    double costBefore_ = 0, pixelsBefore_ = 0;
+    bool fitPending_ = false;
+    double downAt_ = -1e9;       // the last step down
+    double firstJudged_ = -1;    // the first cost judged at this size
+    double tickCost_ = 0;  // a tick's, lately
     size_t level_ = 0;
-    double drawnAbove_ = 0;      // frames' mean drawing time before the last step down
-    bool judgeStepDown_ = false;  // that step is yet to show what it gained
-    size_t drawnSinceStep_ = 0;
-    double drawnAfter_ = 0;  // the judged frames' drawing times, summed
-    double noLowerUntil_ = -1;    // not below this level before then
-    size_t noLowerThan_ = 0;
-    double noGainWait_ = 30;  // doubles with every step down taken back
-    double barredDraw_ = 0;   // frames' drawing time above the step taken back
 };
