@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/Host.h"
 #include "core/Numeric.h"
@@ -14,6 +15,7 @@
 
 void* (*GlProcAddressHook)(const char* name) = nullptr;
 bool FramebuffersAllowed = true;
+bool AnySizeTexturesAllowed = true;
 
 namespace {
 
@@ -74,10 +76,15 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
     return p;
 }
 
+bool AnySizeTextures() {
+    static const bool anySize = GlMajorVersion() >= 2 || HasExtension("GL_ARB_texture_non_power_of_two");
+    return anySize && AnySizeTexturesAllowed;
+}
+
 // A texture at least the field's size: exactly it where any size is
 // allowed, else the next powers of two, of which a corner is used.
 void SizeTexture(int32_t width, int32_t height) {
-    static const bool anySize = GlMajorVersion() >= 2 || HasExtension("GL_ARB_texture_non_power_of_two");
+    const bool anySize = AnySizeTextures();
     const int32_t tw = anySize ? width : PowerOfTwoAtLeast(width);
     const int32_t th = anySize ? height : PowerOfTwoAtLeast(height);
     if (Small.Texture == 0) glGenTextures(1, &Small.Texture);
@@ -102,7 +109,10 @@ bool BeginScaledField(double scale) {
     Small.Height = std::max(1, RoundInt(ClientHeight * scale));
     SizeTexture(Small.Width, Small.Height);
     Small.ToFramebuffer = false;
-    if (Fbo.Gen && !Fbo.Refused && FramebuffersAllowed) {
+    // A power-of-two texture's edge is copied from the back buffer: a
+    // framebuffer's texture cannot be copied into itself.
+    const bool exact = Small.TextureWidth == Small.Width && Small.TextureHeight == Small.Height;
+    if (Fbo.Gen && !Fbo.Refused && FramebuffersAllowed && exact) {
         if (Fbo.Name == 0) Fbo.Gen(1, &Fbo.Name);
         Fbo.Bind(Framebuffer, Fbo.Name);
         Fbo.Attach(Framebuffer, ColorAttachment0, GL_TEXTURE_2D, Small.Texture, 0);
@@ -129,7 +139,14 @@ void EndScaledField() {
     if (Small.ToFramebuffer) {
         Fbo.Bind(Framebuffer, 0);
     } else {
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, Small.Width, Small.Height);
+        const int32_t w = Small.Width, h = Small.Height;
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+        // Beside the field the texture holds nothing drawn: its last column
+        // and row again, for the bilinear filter to reach at the edges.
+        if (w < Small.TextureWidth) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, w - 1, 0, 1, h);
+        if (h < Small.TextureHeight) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, 0, h - 1, w, 1);
+        if (w < Small.TextureWidth && h < Small.TextureHeight)
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, w, h, w - 1, h - 1, 1, 1);
     }
     SetupViewport(ClientWidth, ClientHeight);
     glMatrixMode(GL_PROJECTION);
@@ -158,3 +175,19 @@ void EndScaledField() {
 }
 
 bool ScaledFieldOffscreen() { return Small.ToFramebuffer; }
+
+int32_t DrawingProcessors() {
+    static const int32_t processors = [] {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            if (renderer.find(software) != std::string::npos) {
+                // The software renderer's own count of threads, where set.
+                const char* threads = std::getenv("LP_NUM_THREADS");
+                const int32_t n = threads ? std::atoi(threads) : int32_t(std::thread::hardware_concurrency());
+                return std::max(1, n);
+            }
+        return 0;
+    }();
+    return processors;
+}

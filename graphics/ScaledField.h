@@ -3,13 +3,20 @@
 // to fill it: for renderers that cannot fill every pixel of a big window
 // fast enough. Drawn into an off-screen framebuffer where the OpenGL has
 // them; otherwise into a corner of the back buffer, copied to a texture.
+// Magnified bilinearly from a texture of exactly the field's size, so that
+// its edges blend with nothing beyond them; where OpenGL allows only powers
+// of two, the field's last column and row are copied once more beside it.
+
+#include <cstdint>
 
 // Finds OpenGL functions beyond 1.1 by name; written once by the host before
 // the first frame (nothing found without it: the copying way is used).
 extern void* (*GlProcAddressHook)(const char* name);
 
-// Written by tests, to draw the copying way where framebuffers exist.
+// Written by tests, to draw the copying way where framebuffers exist, and
+// into a power-of-two texture where any size is allowed.
 extern bool FramebuffersAllowed;
+extern bool AnySizeTexturesAllowed;
 
 // Sends the playfield's drawing, from here to EndScaledField, to a buffer of
 // `scale` times the window's size. False when it cannot (a scale of 1 or
@@ -21,3 +28,7 @@ void EndScaledField();
 // Whether the last scaled field went through an off-screen framebuffer
 // (false: the copying way).
 bool ScaledFieldOffscreen();
+// How many processors the renderer fills pixels on, for the scaler to judge
+// a frame's cost by the processor time it takes: 0 where a graphics card
+// draws (its time shows only as the wait for it).
+int32_t DrawingProcessors();
