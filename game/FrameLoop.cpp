@@ -1,9 +1,11 @@
 #include "game/FrameLoop.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "core/Host.h"
@@ -45,6 +47,28 @@ double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// What a frame or a tick costs of its own, whatever else the machine runs:
+// the processor time of this thread, and of the renderer's threads spread
+// over the processors they fill pixels on (their time with the machine to
+// themselves). With a graphics card the time until it has drawn.
+struct TCostClock {
+    double Wall, Thread, Process;
+    static TCostClock Now() {
+        return {Seconds(), CpuSeconds(CLOCK_THREAD_CPUTIME_ID), CpuSeconds(CLOCK_PROCESS_CPUTIME_ID)};
+    }
+    double FrameSince(const TCostClock& start, int32_t processors) const {
+        if (processors <= 0) return Wall - start.Wall;
+        const double own = Thread - start.Thread;
+        return own + std::max(0.0, Process - start.Process - own) / processors;
+    }
+};
+
 // The window's frames: renderer state, never world state.
 TFieldScaler Scaler;
 // Read once, on first use: by then the user's language is known for a line
@@ -64,16 +88,26 @@ struct TFrameStats {
     }
     double SecondStart = -1;
     int Frames = 0, Ticks = 0;
+    double Cost = 0, Wall = 0;  // of the frames drawn this second
 
+    void Drawn(double cost, double wall) {
+        Cost += cost;
+        Wall += wall;
+    }
     void Count(bool frame) {
         if (!On()) return;
         const double now = Seconds();
         if (SecondStart < 0) SecondStart = now;
         if (now - SecondStart >= 1.0) {
-            std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f\n", Frames, Ticks,
+            std::fprintf(stderr, "migotek: frames %d ticks %d scale %.3f", Frames, Ticks,
                          ScalingAllowed() ? Scaler.Scale() : 1.0);
+            if (ScalingAllowed() && Frames > 0)
+                std::fprintf(stderr, " cost %.1f ms drawn in %.1f ms fixed %.1f ms", 1e3 * Cost / Frames,
+                             1e3 * Wall / Frames, 1e3 * Scaler.FixedCost());
+            std::fputc('\n', stderr);
             SecondStart = now;
             Frames = Ticks = 0;
+            Cost = Wall = 0;
         }
         (frame ? Frames : Ticks) += 1;
     }
@@ -88,7 +122,7 @@ void NoteShown(const char* what) {
 }
 
 void ProcessTick() {
-    const double start = Seconds();
+    const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Stats.Count(false);
     Inp->Update();
     ++FrameCount;
@@ -96,7 +130,7 @@ void ProcessTick() {
     PointerStep();
     TitleCountdown();
     SoundsEndTick();
-    Scaler.Tick(Seconds() - start);
+    Scaler.Tick(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start);
 }
 
 namespace {
@@ -183,15 +217,25 @@ void ShowWindowFrame() {
         }
         return;
     }
-    const double start = Seconds();
+    const TCostClock start = TCostClock::Now();
     const double scale = Scaler.Scale();
     DrawFrame(scale);
     FinishDrawing();
-    Scaler.Frame(start, Seconds() - start);
+    // On the processor, showing the frame is part of its cost; a graphics
+    // card's wait for the screen is not.
+    const int32_t processors = DrawingProcessors();
+    TCostClock end = TCostClock::Now();
+    if (processors > 0) {
+        EndFrame();
+        end = TCostClock::Now();
+    }
+    const double cost = end.FrameSince(start, processors);
+    Scaler.Frame(start.Wall, cost);
+    Stats.Drawn(cost, end.Wall - start.Wall);
     if (Stats.On() && Scaler.Scale() != scale)
-        std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames drawn in %.1f ms\n", Scaler.Scale(),
-                     scale, 1e3 * (Seconds() - start));
-    EndFrame();
+        std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames cost %.1f ms\n", Scaler.Scale(), scale,
+                     1e3 * cost);
+    if (processors <= 0) EndFrame();
     if (!ShownOne) {
         ShownOne = true;
         NoteShown(TitleTimer > 0 ? "title" : "first frame");
