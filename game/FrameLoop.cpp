@@ -55,8 +55,12 @@ double CpuSeconds(clockid_t clock) {
 
 // What a frame or a tick costs of its own, whatever else the machine runs:
 // the processor time of this thread, and of the renderer's threads spread
-// over the processors they fill pixels on (their time with the machine to
-// themselves). With a graphics card the time until it has drawn.
+// over the processors they fill pixels on but one. That is the time the
+// frame takes while another program keeps one processor busy, so such a
+// program does not bring the frames below 30; a field chosen by it is no
+// smaller than needed on a machine of many processors, and at most half as
+// many pixels on one of two left to itself. With a graphics card: the time
+// until it has drawn.
 struct TCostClock {
     double Wall, Thread, Process;
     static TCostClock Now() {
@@ -65,7 +69,7 @@ struct TCostClock {
     double FrameSince(const TCostClock& start, int32_t processors) const {
         if (processors <= 0) return Wall - start.Wall;
         const double own = Thread - start.Thread;
-        return own + std::max(0.0, Process - start.Process - own) / processors;
+        return own + std::max(0.0, Process - start.Process - own) / std::max(1, processors - 1);
     }
 };
 
