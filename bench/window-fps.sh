@@ -6,6 +6,11 @@
 # program, so any build can be measured, old or new.
 # Run from the build folder: ../bench/window-fps.sh [PROGRAM] [WIDTHxHEIGHT] [SECONDS]
 # (0 seconds: the start-up alone)
+# PLAY=two-minutes paints for two minutes instead, every painting tool in
+# turn (shape boxes, letters, snakes, flies, worms, seeds, balls, fish).
+# LOAD=1 keeps one processor busy with another program from the start to
+# the end. The load average at the end is printed with the figures: on a
+# shared machine, "quiet" is only as quiet as the others let it be.
 set -euo pipefail
 bin=$(realpath "${1:-./migotek}")
 size=${2:-1920x1080}
@@ -16,13 +21,19 @@ out=$(mktemp -d)
 export XDG_RUNTIME_DIR="$out/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 app=
-trap 'kill $app $xvfb 2>/dev/null; [ -n "${KEEP:-}" ] && cp "$out/err" "$KEEP"; rm -rf "$out"' EXIT
+load=
+trap 'kill $app $xvfb $load 2>/dev/null; [ -n "${KEEP:-}" ] && cp "$out/err" "$KEEP"; rm -rf "$out"' EXIT
 exec 3>"$out/display"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 until [ -s "$out/display" ]; do sleep 0.1; done
 export DISPLAY=":$(head -n1 "$out/display")"
 until xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+
+if [ -n "${LOAD:-}" ]; then
+  sh -c 'while :; do :; done' &
+  load=$!
+fi
 
 launched=$(date +%s.%N)
 LD_PRELOAD=$swap MIGOTEK_FRAME_STATS=1 "$bin" >/dev/null 2>"$out/err" &
@@ -53,10 +64,18 @@ paint() {
   done
   xdotool mouseup 1
 }
-pick 116  # letters, item 3 at x 231
-paint 8
-pick 84   # shape boxes, item 2 at x 165
-paint 8
+if [ "${PLAY:-}" = two-minutes ]; then
+  # Item N's middle at x 33 + 66 N: the pointer's relative moves are doubled.
+  for item in 2 3 4 5 6 8 9 10; do
+    pick $(((33 + 66 * item) / 2))
+    paint 12
+  done
+else
+  pick 116  # letters, item 3 at x 231
+  paint 8
+  pick 84   # shape boxes, item 2 at x 165
+  paint 8
+fi
 moves -20 20 20  # hands off, the pointer in a corner
 
 mark=$(wc -l <"$out/err")
@@ -67,6 +86,8 @@ median() { sort -n | awk '{a[NR] = $1} END {if (NR) print a[int((NR + 1) / 2)]; 
 echo "hands off, $seconds s: frames a second median $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | median)," \
   "lowest $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | sort -n | head -n1)"
 if grep -q "^migotek: frames" "$out/measured"; then
+  scales() { awk '$1 == "migotek:" && $2 == "frames" {print $7}' "$out/measured"; }
   echo "  the program's own count: ticks a second median $(awk '$2 == "frames" && $1 == "migotek:" {print $5}' "$out/measured" | median)," \
-    "playfield scale median $(awk '$1 == "migotek:" && $2 == "frames" {print $7}' "$out/measured" | median)"
+    "playfield scale median $(scales | median), from $(scales | sort -n | head -n1) to $(scales | sort -n | tail -n1)"
 fi
+echo "  load average $(cut -d' ' -f1-3 /proc/loadavg)${LOAD:+, one processor kept busy by another program}"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Two builds side by side in real 1920x1080 windows under Xvfb
+# (bench/window-fps.sh), in turns so that the machine's other load falls on
+# both alike: the smooth check's world and two minutes of play, each on the
+# machine as it is and with another program keeping one processor busy.
+# Run from the build folder: ../bench/window-compare.sh OLD NEW [SECONDS]
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+seconds=${3:-20}
+for play in smooth-check two-minutes; do
+  for load in "" 1; do
+    for bin in "$1" "$2"; do
+      echo "== $bin: $play${load:+, one processor busy}"
+      PLAY=$play LOAD=$load "$here/window-fps.sh" "$bin" 1920x1080 "$seconds" | grep -v '^start-up'
+    done
+  done
+done
