@@ -26,6 +26,13 @@ const std::array<double, TFieldScaler::Sizes> TFieldScaler::Scales = [] {
     return s;
 }();
 
+void TFieldScaler::Magnified(double cost) {
+    magnifiedNow_ = cost;
+    magnified_ += (cost - magnified_) * 0.2;
+}
+
+double TFieldScaler::MagnifyingAt(size_t level) const { return Scales[level] < 1 ? magnified_ : 0; }
+
 void TFieldScaler::Tick(double cost) {
     // Weighed over the last few dozen ticks.
     tickCost_ += (cost - tickCost_) * 0.05;
@@ -41,6 +48,10 @@ double TFieldScaler::Judged() const {
 
 void TFieldScaler::Frame(double now, double cost) {
     if (cost <= 0) return;
+    // The frames are judged without the magnifying, which no scale below 1
+    // changes: it is added to what a size is expected to cost.
+    cost = std::max(0.0, cost - (Scale() < 1 ? magnifiedNow_ : 0));
+    magnifiedNow_ = 0;
     if (since_ < 0) since_ = now;
     // The first frame at a size also makes its buffer: it tells nothing.
     if (firstHere_) {
@@ -72,14 +83,17 @@ void TFieldScaler::Frame(double now, double cost) {
     // as the smallest.
     const auto largest = [&](double here) {
         const double perPixels = (here - fixed_) / pixels;
-        const auto at = [&](size_t level) { return fixed_ + perPixels * Pixels(Scales[level]); };
+        const auto at = [&](size_t level) {
+            return fixed_ + perPixels * Pixels(Scales[level]) + MagnifyingAt(level);
+        };
         const double limit = std::max(UpMargin * budget, WorthBlurring * at(Sizes - 1));
-        size_t best = Sizes - 1;
-        while (best > 0 && at(best - 1) <= limit) --best;
+        // Full size has no magnifying: it may cost less than the size below.
+        size_t best = 0;
+        while (best + 1 < Sizes && at(best) > limit) ++best;
         return best;
     };
     size_t best = level_;
-    if (judged > budget) {
+    if (judged + MagnifyingAt(level_) > budget) {
         // Fewer than 30: down to the size that keeps them, or up where a
         // smaller field did not help.
         best = largest(judged);

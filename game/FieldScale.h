@@ -34,6 +34,9 @@ public:
     void Frame(double now, double cost);
     // A process tick cost this long.
     void Tick(double cost);
+    // Magnifying the field over the window cost this long in a frame: the
+    // same at every scale below 1, nothing at 1.
+    void Magnified(double cost);
     double Scale() const { return Scales[level_]; }
     size_t Level() const { return level_; }
     // The cost model now: seconds a frame costs whatever the size, and for
@@ -45,6 +48,7 @@ private:
         double At, Cost;
     };
     double Judged() const;  // the cost of a frame at this size now
+    double MagnifyingAt(size_t level) const;
     void ChangeTo(size_t level, double now, double cost);
 
     std::deque<Sample> here_;  // the latest frames at this size
@@ -57,5 +61,7 @@ private:
     double downAt_ = -1e9;       // the last step down
     double firstJudged_ = -1;    // the first cost judged at this size
     double tickCost_ = 0;  // a tick's, lately
+    double magnified_ = 0;  // the magnifying's, lately
+    double magnifiedNow_ = 0;  // in the frame being drawn
     size_t level_ = 0;
 };

@@ -154,16 +154,23 @@ void RenderAll() {
     DrawOverlays();
 }
 
-void DrawFrame(double fieldScale) {
+namespace {
+// `magnify` draws the scaled field over the window (EndScaledField), for
+// whoever times it.
+template <typename Magnify>
+void DrawFrameWith(double fieldScale, Magnify magnify) {
     // The background covers every pixel of the field, scaled or not.
     BeginCoveredFrame();
     SetupScene();
     const bool scaled = BeginScaledField(fieldScale);
     DrawBackground();
     RenderKinds();
-    if (scaled) EndScaledField();
+    if (scaled) magnify();
     DrawOverlays();
 }
+}  // namespace
+
+void DrawFrame(double fieldScale) { DrawFrameWith(fieldScale, EndScaledField); }
 
 void RenderFrame() {
     DrawFrame(1);
@@ -223,11 +230,19 @@ void ShowWindowFrame() {
     }
     const TCostClock start = TCostClock::Now();
     const double scale = Scaler.Scale();
-    DrawFrame(scale);
+    const int32_t processors = DrawingProcessors();
+    // Magnifying the field costs the same at every scale below 1 and nothing
+    // at 1: timed apart, the field drawn before it (as it must be anyway).
+    DrawFrameWith(scale, [&] {
+        FinishDrawing();
+        const TCostClock before = TCostClock::Now();
+        EndScaledField();
+        FinishDrawing();
+        Scaler.Magnified(TCostClock::Now().FrameSince(before, processors));
+    });
     FinishDrawing();
     // On the processor, showing the frame is part of its cost; a graphics
     // card's wait for the screen is not.
-    const int32_t processors = DrawingProcessors();
     TCostClock end = TCostClock::Now();
     if (processors > 0) {
         EndFrame();

@@ -28,6 +28,8 @@ struct Machine {
     double TickCost = 0.001;
     // How much longer than its own cost a frame takes, at a moment.
     std::function<double(double now)> Load = [](double) { return 1.0; };
+    // Magnifying a smaller field over the window: the same for every size.
+    double Magnify = 0;
 
     struct Result {
         std::vector<double> Scales;  // at every change, and the first
@@ -50,7 +52,9 @@ struct Machine {
         double now = from, owed = 0, nextTick = from;
         while (now < until) {
             const double start = now;
-            const double draw = DrawCost(scaler.Scale(), now);
+            const bool scaled = scaler.Scale() < 1;
+            const double draw = DrawCost(scaler.Scale(), now) + (scaled ? Magnify : 0);
+            if (scaled) scaler.Magnified(Magnify);
             now += draw * Load(now);
             scaler.Frame(start, draw);
             r.FrameAt.push_back(now);
@@ -187,6 +191,20 @@ TEST(FieldScale, AWorldGrownLightGetsItsSizeBackWithinTwoSeconds) {
         // ...and there it stays.
         for (const double at : r.ChangedAt) EXPECT_LT(at, 12);
     }
+}
+
+TEST(FieldScale, FullSizeIsTakenBackWhereOnlyTheMagnifyingKeepsTheFramesDear) {
+    // Magnifying a smaller field costs 16 ms a frame. After 5 s of 300 ms
+    // frames the field is cleared: a frame at full size costs 12 ms, 27 ms
+    // at the next size below, where its cost barely depends on the size.
+    TFieldScaler scaler;
+    Machine m{[](double scale, double now) { return 0.008 + (now < 5 ? 0.3 : 0.004) * scale * scale; }};
+    m.Magnify = 0.016;
+    m.Run(scaler, 0, 5);
+    EXPECT_LT(scaler.Scale(), 0.5);
+    const Machine::Result r = m.Run(scaler, 5, 15);
+    EXPECT_EQ(r.ScaleAt(7), 1.0);
+    EXPECT_EQ(scaler.Scale(), 1.0);
 }
 
 TEST(FieldScale, AShortSlowSpellStepsDownAndBackWithinTwoSecondsEveryTime) {
