@@ -8,6 +8,8 @@
 # (0 seconds: the start-up alone)
 # PLAY=two-minutes paints for two minutes instead, every painting tool in
 # turn (shape boxes, letters, snakes, flies, worms, seeds, balls, fish).
+# CLEAR=1 then clears the field (Ctrl+Alt+C) and moves the pointer about,
+# and prints how long the playfield took to be drawn at full size again.
 # LOAD=1 keeps one processor busy with another program from the start to
 # the end. The load average at the end is printed with the figures: on a
 # shared machine, "quiet" is only as quiet as the others let it be.
@@ -89,5 +91,19 @@ if grep -q "^migotek: frames" "$out/measured"; then
   scales() { awk '$1 == "migotek:" && $2 == "frames" {print $7}' "$out/measured"; }
   echo "  the program's own count: ticks a second median $(awk '$2 == "frames" && $1 == "migotek:" {print $5}' "$out/measured" | median)," \
     "playfield scale median $(scales | median), from $(scales | sort -n | head -n1) to $(scales | sort -n | tail -n1)"
+fi
+if [ -n "${CLEAR:-}" ]; then
+  grep -c "playfield scale 1.000 after" "$out/err" >"$out/before" || true
+  cleared=$(date +%s.%N)
+  xdotool key ctrl+alt+c
+  back=
+  for i in $(seq 200); do
+    step $((i % 2 ? 6 : -6)) 0
+    if [ "$(grep -c "playfield scale 1.000 after" "$out/err")" -gt "$(cat "$out/before")" ]; then
+      back=$(echo "$(date +%s.%N) - $cleared" | bc)
+      break
+    fi
+  done
+  echo "  cleared: full size again ${back:+after $back s}${back:-not within the 200 moves}"
 fi
 echo "  load average $(cut -d' ' -f1-3 /proc/loadavg)${LOAD:+, one processor kept busy by another program}"
