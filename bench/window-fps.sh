@@ -104,6 +104,6 @@ if [ -n "${CLEAR:-}" ]; then
       break
     fi
   done
-  echo "  cleared: full size again ${back:+after $back s}${back:-not within the 200 moves}"
+  if [ -n "$back" ]; then echo "  cleared: full size again after $back s"; else echo "  cleared: not at full size within 200 moves"; fi
 fi
 echo "  load average $(cut -d' ' -f1-3 /proc/loadavg)${LOAD:+, one processor kept busy by another program}"

@@ -10,9 +10,9 @@ namespace {
 constexpr size_t JudgedFrames = 5, LeastJudged = 3, JudgedUp = 8;
 // Slow frames are judged sooner: one is enough after this long at a size.
 constexpr double SlowJudged = 0.5;
-// A step up at most doubles the pixels, so a cost model gone stale cannot
-// show many frames far too slow.
-constexpr double MostGrowth = 2.0;
+// A step up at most four times the pixels, so a cost model gone stale
+// cannot show many frames far too slow, and a quarter is two steps from full.
+constexpr double MostGrowth = 4.0;
 constexpr double TicksASecond = 60;
 constexpr double LeastSpread = 1.5;
 constexpr double SettleAfterDown = 1.0, LighterBy = 0.9;
