@@ -14,7 +14,10 @@ constexpr double SlowJudged = 0.5;
 // cannot show many frames far too slow, and a quarter is two steps from full.
 constexpr double MostGrowth = 4.0;
 constexpr double TicksASecond = 60;
+// Sizes whose pixels differ less than this tell the fixed part poorly.
 constexpr double LeastSpread = 1.5;
+// After a step down, up again only after this long or in a world this much
+// lighter.
 constexpr double SettleAfterDown = 1.0, LighterBy = 0.9;
 
 double Pixels(double scale) { return scale * scale; }
@@ -105,9 +108,16 @@ void TFieldScaler::Frame(double now, double cost) {
         // lighter, or after a moment, when the frames here have shown what
         // they cost.
         const bool justDown = now - downAt_ < SettleAfterDown && judged > LighterBy * firstJudged_;
-        double dearest = 0;
-        for (const Sample& s : here_) dearest = std::max(dearest, s.Cost);
-        if (!justDown && here_.size() == JudgedUp) best = std::min(level_, largest(dearest));
+        double dearest = 0, dearestLatest = 0;
+        for (size_t i = 0; i < here_.size(); ++i) {
+            dearest = std::max(dearest, here_[i].Cost);
+            if (i + LeastJudged >= here_.size()) dearestLatest = std::max(dearestLatest, here_[i].Cost);
+        }
+        // The latest frames so cheap that twice their cost would allow a step
+        // up need no more to tell it: a cleared field is sharp again soon.
+        if (here_.size() >= LeastJudged && largest(2 * dearestLatest) < level_) dearest = dearestLatest;
+        else if (here_.size() < JudgedUp) dearest = -1;
+        if (!justDown && dearest >= 0) best = std::min(level_, largest(dearest));
     }
     while (best < level_ && Pixels(Scales[best]) > MostGrowth * pixels) ++best;
     if (best != level_) ChangeTo(best, now, judged);

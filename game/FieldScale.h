@@ -1,14 +1,14 @@
 #pragma once
 // The resolution the window's playfield is drawn at: the largest that keeps
 // 30 frames a second. A frame costs nearly a fixed part plus a part that
-// grows with the field's pixels; the fixed part is found by comparing the
-// frames just before and just after a change of size, the other from the
-// latest frames alone, so the size follows a world that grows or lightens
-// within a few frames and nothing holds it small or large for long. Frames
-// are judged by their own cost (the processor time they take, on a software
-// renderer), so another program that slows the machine down does not shrink
-// the field: a smaller one would not be shown more often. A smaller field
-// that draws no faster is not kept: it would only blur.
+// grows with the field's pixels, and below full size the magnifying, timed
+// apart; the fixed part is found by comparing the frames just before and
+// just after a change of size, the other from the latest frames alone, so
+// the size follows a world that grows or lightens within a few frames and
+// nothing holds it small or large for long. Frames are judged by their own
+// cost (on a software renderer, processor time), not by how many are shown:
+// another program that slows the machine down does not shrink the field. A
+// smaller field that draws no faster is not kept: it would only blur.
 // Renderer state, never world state.
 #include <array>
 #include <cstddef>
@@ -39,8 +39,7 @@ public:
     void Magnified(double cost);
     double Scale() const { return Scales[level_]; }
     size_t Level() const { return level_; }
-    // The cost model now: seconds a frame costs whatever the size, and for
-    // the full field's pixels.
+    // Seconds a frame costs whatever the size, as fitted now.
     double FixedCost() const { return fixed_; }
 
 private:
@@ -58,10 +57,10 @@ private:
     // The frames just before the last change, for the fixed part.
     double costBefore_ = 0, pixelsBefore_ = 0;
     bool fitPending_ = false;
-    double downAt_ = -1e9;       // the last step down
-    double firstJudged_ = -1;    // the first cost judged at this size
-    double tickCost_ = 0;  // a tick's, lately
-    double magnified_ = 0;  // the magnifying's, lately
-    double magnifiedNow_ = 0;  // in the frame being drawn
+    double downAt_ = -1e9;      // the last step down
+    double firstJudged_ = -1;   // the first cost judged at this size
+    double tickCost_ = 0;       // a tick's, lately
+    double magnified_ = 0;      // the magnifying's, lately
+    double magnifiedNow_ = 0;   // in the frame being drawn
     size_t level_ = 0;
 };
