@@ -51,6 +51,7 @@ APP_PID=$!
 # cage stands between: it takes the session's command as the toy's.
 cage_pid() { pgrep -P "$APP_PID" -x cage || { [ "$(cat /proc/$APP_PID/comm 2>/dev/null)" = cage ] && echo "$APP_PID"; }; }
 wait_until 60 "cage running" cage_pid
+cage=$(cage_pid)
 grep -q -- '-d' "/proc/$(cage_pid)/cmdline" || fail "cage without -d: $(tr '\0' ' ' <"/proc/$(cage_pid)/cmdline")"
 tr '\0' '\n' <"/proc/$(cage_pid)/environ" | grep -qx 'XKB_DEFAULT_LAYOUT=fr' ||
   fail "cage does not have the family's layout: $(tr '\0' '\n' <"/proc/$(cage_pid)/environ" | grep XKB)"
@@ -87,11 +88,12 @@ settled() {
 # The keys are named by their US places, as the virtual keyboard's codes
 # are. On AZERTY they type every letter but M (US m types a comma there, and
 # US ; types M), so after them only M's stay; with a US layout none would.
-# Letters are painted until an M is among them.
+# Letters are painted until an M is among them (one in 36 is).
 pick_item 115
 left=0
-for round in $(seq 12); do
+for round in $(seq 20); do
   paint_stroke 300 -150
+  paint_stroke 250 -100
   key a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
   left=$(settled "round-$round")
   [ "$left" -gt 3000 ] && break
@@ -105,5 +107,5 @@ wait_until 30 "the M's popped by the key marked M on an AZERTY board" gone
 key alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 ended the session with $EXIT_CODE: $(tail -5 "$E2E_OUT/app.err")"
-! pgrep -u "$SWAY_USER" -x cage >/dev/null || fail "cage outlived the toy"
+! kill -0 "$cage" 2>/dev/null || fail "cage outlived the toy"
 echo "ok"
