@@ -19,17 +19,18 @@ cleanup_wayland() {
   for p in "$SEAT_PID" "$KEYS_PID" "${EXTRA_PIDS[@]}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
   cleanup
   for p in "$SWAY_PID" "$MUTTER_PID" "$MUTTER_RUN" "$SYSBUS_PID"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
-  # What the compositor's session bus started for it (the permission store,
-  # the accessibility bus): known by the runtime folder in its environment.
-  if [ -n "$MUTTER_RUN" ]; then
-    local env
-    for env in /proc/[0-9]*/environ; do
-      { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$E2E_OUT/runtime" &&
-        kill "$(basename "$(dirname "$env")")" 2>/dev/null || true
-    done
-  fi
+  [ -n "$MUTTER_RUN" ] && end_runtime_processes
   [ -n "$SWAY_DIR" ] && rm -rf "$SWAY_DIR" || true
   [ -n "$GNOME_DIR" ] && rm -rf "$GNOME_DIR" || true
+}
+# What the compositor's session bus started for it (the permission store,
+# the accessibility bus): known by the runtime folder in its environment.
+end_runtime_processes() {
+  local env
+  for env in /proc/[0-9]*/environ; do
+    { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$E2E_OUT/runtime" &&
+      kill "$(basename "$(dirname "$env")")" 2>/dev/null || true
+  done
 }
 trap cleanup_wayland EXIT
 
@@ -255,15 +256,33 @@ start_gnome_shell() {
   mkdir -p "$GNOME_DIR/home/.local/share/applications"
   sed "s#^Exec=.*#Exec=$MIGOTEK_BIN#" "$MIGOTEK_SOURCE_DIR/dist/org.migotek.Migotek.desktop" \
     >"$GNOME_DIR/home/.local/share/applications/org.migotek.Migotek.desktop"
-  dbus-daemon --session --nofork --address="unix:path=$GNOME_DIR/system_bus" >"$E2E_OUT/system-bus.log" 2>&1 &
+  # Outside the runtime folder's sweep: it outlives a GNOME Shell started afresh.
+  env -u XDG_RUNTIME_DIR dbus-daemon --session --nofork --address="unix:path=$GNOME_DIR/system_bus" \
+    >"$E2E_OUT/system-bus.log" 2>&1 &
   SYSBUS_PID=$!
   wait_until 30 "the stand-in system bus" test -S "$GNOME_DIR/system_bus"
-  env -i PATH=/usr/bin:/bin HOME="$GNOME_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
-    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SYSTEM_BUS_ADDRESS="unix:path=$GNOME_DIR/system_bus" \
-    dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
-    >"$E2E_OUT/gnome-shell.log" 2>&1 &
-  MUTTER_RUN=$!
-  wait_until 120 "GNOME Shell started" grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.log"
+  # Started beside other tests' X servers, it has been seen to hang at start
+  # now and then, waiting for one of its X displays: it is started afresh.
+  local attempt end
+  for attempt in 1 2 3; do
+    env -i PATH=/usr/bin:/bin HOME="$GNOME_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
+      XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SYSTEM_BUS_ADDRESS="unix:path=$GNOME_DIR/system_bus" \
+      dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
+      >"$E2E_OUT/gnome-shell.$attempt.log" 2>&1 &
+    MUTTER_RUN=$!
+    end=$(( $(date +%s) + 90 ))
+    until grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.$attempt.log" || [ "$(date +%s)" -ge "$end" ]; do
+      sleep 0.2
+    done
+    grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.$attempt.log" && break
+    echo "GNOME Shell did not start in 90 s (attempt $attempt): started again" >&2
+    kill "$MUTTER_RUN" 2>/dev/null || true
+    end_runtime_processes
+    wait "$MUTTER_RUN" 2>/dev/null || true
+    rm -f "$XDG_RUNTIME_DIR"/wayland-0 "$XDG_RUNTIME_DIR"/wayland-0.lock
+  done
+  ln -sf "gnome-shell.$attempt.log" "$E2E_OUT/gnome-shell.log"
+  wait_until 1 "GNOME Shell started" grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.log"
   MUTTER_PID=$(pgrep -P "$MUTTER_RUN" -x gnome-shell)
   export HOME=$GNOME_DIR/home WAYLAND_DISPLAY=wayland-0
   export DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_OUT/gnome-shell.log" | head -n1)
