@@ -270,12 +270,12 @@ start_gnome_shell() {
       dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
       >"$E2E_OUT/gnome-shell.$attempt.log" 2>&1 &
     MUTTER_RUN=$!
-    end=$(( $(date +%s) + 90 ))
+    end=$(( $(date +%s) + 60 ))
     until grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.$attempt.log" || [ "$(date +%s)" -ge "$end" ]; do
       sleep 0.2
     done
     grep -q 'GNOME Shell started' "$E2E_OUT/gnome-shell.$attempt.log" && break
-    echo "GNOME Shell did not start in 90 s (attempt $attempt): started again" >&2
+    echo "GNOME Shell did not start in 60 s (attempt $attempt): started again" >&2
     kill "$MUTTER_RUN" 2>/dev/null || true
     end_runtime_processes
     wait "$MUTTER_RUN" 2>/dev/null || true
