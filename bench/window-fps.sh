@@ -100,7 +100,9 @@ if [ -n "${CLEAR:-}" ]; then
   for i in $(seq 200); do
     step $((i % 2 ? 6 : -6)) 0
     if [ "$(grep -c "playfield scale 1.000 after" "$out/err")" -gt "$(cat "$out/before")" ]; then
-      back=$(echo "$(date +%s.%N) - $cleared" | bc)
+      # The program's own time of the change, where it says it.
+      at=$(awk '/playfield scale 1.000 after/ && $NF + 0 > 0 {t = $NF} END {print t}' "$out/err")
+      back=$(echo "${at:-$(date +%s.%N)} - $cleared" | bc)
       break
     fi
   done

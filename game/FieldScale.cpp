@@ -115,8 +115,11 @@ void TFieldScaler::Frame(double now, double cost) {
         }
         // The latest frames so cheap that twice their cost would allow a step
         // up need no more to tell it: a cleared field is sharp again soon.
+        // Frames slowed by another program may never number eight in a
+        // second: then the second's frames at this size, once there are a
+        // few, are all there is to judge by.
         if (here_.size() >= LeastJudged && largest(2 * dearestLatest) < level_) dearest = dearestLatest;
-        else if (here_.size() < JudgedUp) dearest = -1;
+        else if (here_.size() < JudgedUp && (here_.size() < LeastJudged || now - since_ < 1.0)) dearest = -1;
         if (!justDown && dearest >= 0) best = std::min(level_, largest(dearest));
     }
     while (best < level_ && Pixels(Scales[best]) > MostGrowth * pixels) ++best;

@@ -47,6 +47,11 @@ double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The calendar's seconds, for lines a measuring script sets beside its own.
+double WallClock() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 double CpuSeconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
@@ -55,12 +60,12 @@ double CpuSeconds(clockid_t clock) {
 
 // What a frame or a tick costs of its own, whatever else the machine runs:
 // the processor time of this thread, and of the renderer's threads spread
-// over the processors they fill pixels on but one. That is the time the
-// frame takes while another program keeps one processor busy, so such a
-// program does not bring the frames below 30; a field chosen by it is no
-// smaller than needed on a machine of many processors, and at most half as
-// many pixels on one of two left to itself. With a graphics card: the time
-// until it has drawn.
+// over the processors they fill pixels on. That is the time the frame takes
+// on the machine left to itself, and no other program changes it: one that
+// keeps a processor busy makes fewer frames shown, not a blurrier field.
+// (Spread over one processor fewer, a quiet machine of two showed well over
+// 30 frames at the size chosen, the very blur this is meant to avoid.) With
+// a graphics card: the time until it has drawn.
 struct TCostClock {
     double Wall, Thread, Process;
     static TCostClock Now() {
@@ -69,7 +74,7 @@ struct TCostClock {
     double FrameSince(const TCostClock& start, int32_t processors) const {
         if (processors <= 0) return Wall - start.Wall;
         const double own = Thread - start.Thread;
-        return own + std::max(0.0, Process - start.Process - own) / std::max(1, processors - 1);
+        return own + std::max(0.0, Process - start.Process - own) / processors;
     }
 };
 
@@ -120,9 +125,7 @@ bool ShownOne = false;
 }  // namespace
 
 void NoteShown(const char* what) {
-    if (!Stats.On()) return;
-    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::fprintf(stderr, "migotek: %s shown at %.3f\n", what, wall);
+    if (Stats.On()) std::fprintf(stderr, "migotek: %s shown at %.3f\n", what, WallClock());
 }
 
 void ProcessTick() {
@@ -252,8 +255,8 @@ void ShowWindowFrame() {
     Scaler.Frame(start.Wall, cost);
     Stats.Drawn(cost, end.Wall - start.Wall);
     if (Stats.On() && Scaler.Scale() != scale)
-        std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames cost %.1f ms\n", Scaler.Scale(), scale,
-                     1e3 * cost);
+        std::fprintf(stderr, "migotek: playfield scale %.3f after %.3f, frames cost %.1f ms, at %.3f\n", Scaler.Scale(),
+                     scale, 1e3 * cost, WallClock());
     if (processors <= 0) EndFrame();
     if (!ShownOne) {
         ShownOne = true;

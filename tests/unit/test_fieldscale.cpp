@@ -177,13 +177,18 @@ TEST(FieldScale, AWorldGrownLightGetsItsSizeBackWithinTwoSeconds) {
     struct Case {
         const char* What;
         double LightFill;
+        double Load;
     };
     // 300 ms frames at full size for 10 s; then a clean slate, or fewer
     // things left (frames of 40 ms at full size: a scale near 0.85 keeps 30).
-    for (const Case c : {Case{"clean slate", 0.002}, Case{"fewer things", 0.039}}) {
+    // Other programs may then slow every frame down so much that fewer than
+    // eight are shown a second, at half size too: their own cost still tells.
+    for (const Case c : {Case{"clean slate", 0.002, 1}, Case{"fewer things", 0.039, 1},
+                         Case{"fewer things, the machine shared", 0.039, 14}}) {
         SCOPED_TRACE(c.What);
         TFieldScaler scaler;
-        const Machine m{[&](double scale, double now) { return 0.001 + (now < 10 ? 0.3 : c.LightFill) * scale * scale; }};
+        Machine m{[&](double scale, double now) { return 0.001 + (now < 10 ? 0.3 : c.LightFill) * scale * scale; }};
+        m.Load = [&](double now) { return now < 10 ? 1.0 : c.Load; };
         m.Run(scaler, 0, 10);
         ExpectLargestKeeping30(scaler.Scale(), m.LargestKeeping30(9));
         const Machine::Result r = m.Run(scaler, 10, 40);
