@@ -96,7 +96,7 @@ void TFieldScaler::Frame(double now, double cost) {
         return best;
     };
     size_t best = level_;
-    if (judged + MagnifyingAt(level_) > budget) {
+    if (judged + MagnifyingAt(level_) > DownMargin * budget) {
         // Fewer than 30: down to the size that keeps them, or up where a
         // smaller field did not help.
         best = largest(judged);

@@ -25,6 +25,11 @@ public:
     // thirtieth of a second at most: noise in a frame's cost does not swing
     // the size between two neighbours.
     static constexpr double UpMargin = 0.85;
+    // A step down is taken once frames cost this share of a thirtieth: their
+    // own cost leaves out the display's part of showing them (copying the
+    // frame to the screen), a few per cent of the frame. Far enough above
+    // the step up's share that one step's change of cost cannot swing back.
+    static constexpr double DownMargin = 0.95;
     // When no size keeps 30, the largest whose frames cost at most this many
     // times those of the smallest: a blurrier field must buy real speed.
     static constexpr double WorthBlurring = 1.1;

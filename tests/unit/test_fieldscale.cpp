@@ -30,6 +30,9 @@ struct Machine {
     std::function<double(double now)> Load = [](double) { return 1.0; };
     // Magnifying a smaller field over the window: the same for every size.
     double Magnify = 0;
+    // Showing a frame takes this long beyond its own cost (the display
+    // copying it to the screen).
+    double Unseen = 0;
 
     struct Result {
         std::vector<double> Scales;  // at every change, and the first
@@ -55,7 +58,7 @@ struct Machine {
             const bool scaled = scaler.Scale() < 1;
             const double draw = DrawCost(scaler.Scale(), now) + (scaled ? Magnify : 0);
             if (scaled) scaler.Magnified(Magnify);
-            now += draw * Load(now);
+            now += draw * Load(now) + Unseen;
             scaler.Frame(start, draw);
             r.FrameAt.push_back(now);
             if (scaler.Scale() != r.Scales.back()) {
@@ -171,6 +174,18 @@ TEST(FieldScale, AFieldGrowingHeavierStepsDownAsItGrowsAndKeepsThirty) {
         EXPECT_GE(r.FramesBetween(t, t + 1), 29);
         ExpectLargestKeeping30(r.ScaleAt(t + 1), m.LargestKeeping30(t + 1));
     }
+}
+
+TEST(FieldScale, AWorldGrowingSlowlyStillShowsThirtyWhenTheDisplayTakesItsShare) {
+    // The field's pixels cost a little more every second for a minute, and
+    // each frame takes a millisecond and a half to show beyond its own cost:
+    // the size steps down before the frames shown fall below 30.
+    TFieldScaler scaler;
+    Machine m{[](double scale, double now) { return 0.002 + (0.05 + 0.25 * now / 60) * scale * scale; }};
+    m.Unseen = 0.0015;
+    const Machine::Result r = m.Run(scaler, 0, 60);
+    for (double t = 2; t < 60; ++t) EXPECT_GE(r.FramesBetween(t, t + 1), 30) << t;
+    EXPECT_LT(scaler.Scale(), 0.5);
 }
 
 TEST(FieldScale, AWorldGrownLightGetsItsSizeBackWithinTwoSeconds) {
