@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 // Frames judged at a size, of the last second: the latest few for a step
@@ -42,11 +41,12 @@ void TFieldScaler::Tick(double cost) {
 }
 
 double TFieldScaler::Judged() const {
-    std::vector<double> c;
-    for (size_t i = here_.size() - std::min(here_.size(), JudgedFrames); i < here_.size(); ++i)
-        c.push_back(here_[i].Cost);
-    std::nth_element(c.begin(), c.begin() + c.size() / 2, c.end());
-    return c[c.size() / 2];
+    // A frame's work: no allocation.
+    std::array<double, JudgedFrames> c{};
+    const size_t n = std::min(here_.size(), JudgedFrames);
+    for (size_t i = 0; i < n; ++i) c[i] = here_[here_.size() - n + i].Cost;
+    std::nth_element(c.begin(), c.begin() + n / 2, c.begin() + n);
+    return c[n / 2];
 }
 
 void TFieldScaler::Frame(double now, double cost) {
