@@ -183,9 +183,10 @@ int32_t DrawingProcessors() {
         for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
             if (renderer.find(software) != std::string::npos) {
                 // The software renderer's own count of threads, where set.
+                // Read with strtol: atoi's overflow on a huge value is undefined.
                 const char* threads = std::getenv("LP_NUM_THREADS");
-                const int32_t n = threads ? std::atoi(threads) : int32_t(std::thread::hardware_concurrency());
-                return std::max(1, n);
+                const long n = threads ? std::strtol(threads, nullptr, 10) : long(std::thread::hardware_concurrency());
+                return int32_t(std::clamp(n, 1L, 1024L));
             }
         return 0;
     }();
