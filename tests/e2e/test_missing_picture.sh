@@ -42,11 +42,12 @@ close_box_expect_failure() {
   # "331x100+474+206": the OK button sits centred, 28 px above the box's bottom.
   # A click that comes before the box is ready to take it is lost, so under a
   # loaded machine it is tried again.
+  # The box is placed after it is mapped: its place is read afresh each try.
   local geometry w h x y end
-  geometry=$(echo "$BOX" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -1)
-  IFS='x+' read -r w h x y <<<"$geometry"
   end=$(( $(date +%s) + 60 ))
   while [ "$(date +%s)" -lt "$end" ]; do
+    geometry=$(xwininfo -root -tree | grep '"ERROR"' | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -1)
+    IFS='x+' read -r w h x y <<<"$geometry"
     xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1
     wait_exit 2
     [ "$EXIT_CODE" = timeout ] || break
