@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "text/Paths.h"
+
 namespace {
 class Reader {
 public:
@@ -48,7 +50,7 @@ std::vector<std::string> SplitAtNul(const std::string& s) {
 
 bool ReadCatalogue(const std::string& path, std::vector<TCatalogueEntry>& entries, std::string& why) {
     entries.clear();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Utf8Path(path), std::ios::binary);
     if (!file) {
         why = "cannot open " + path;
         return false;

@@ -23,7 +23,14 @@ inline constexpr std::string_view TitleContext = "title";
 
 // Follows the user's locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) for the
 // messages only, and reads the catalogues from folder (folder/LANG/LC_MESSAGES).
-void StartTranslations(const std::string& folder);
+// Where none of those variables names a language, gettext takes the locale's
+// own; the program's own reader (a system without gettext) takes
+// systemLanguage, the system's, named as "pl_PL".
+void StartTranslations(const std::string& folder, const std::string& systemLanguage = "");
+
+// The translation of a catalogue's key, or key itself (the same pointer)
+// when there is none. Each system's lookup defines it.
+const char* LookUpText(const char* key);
 
 // UTF-8, valid until the program ends.
 const char* Tr(const char* id);

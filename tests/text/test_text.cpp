@@ -1,10 +1,10 @@
 // The text layer alone: the title font's character set, filling in a
 // message's arguments, and reading a compiled catalogue that cannot be trusted.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -120,7 +120,7 @@ TEST(Catalogue, RefusesAFileThatIsNoCatalogueOrPointsOutsideItself) {
         {"string past the end", withWord(originals + 4, uint32_t(good.size()))},
         {"string without its end", withWord(originals, 0xFFFFFFF0)},
     };
-    const fs::path file = fs::temp_directory_path() / ("migotek-bad-" + std::to_string(getpid()) + ".mo");
+    const fs::path file = fs::temp_directory_path() / ("migotek-bad-" + std::to_string(std::random_device{}()) + ".mo");
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::binary) << c.bytes;
         std::vector<TCatalogueEntry> entries;
