@@ -1,14 +1,10 @@
 #include "platform/SdlSound.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "core/Sounds.h"
-#include "sound/Espeak.h"
+#include "platform/System.h"
 #include "sound/Mixer.h"
 #include "text/Settings.h"
 
@@ -18,23 +14,11 @@ std::unique_ptr<TMixer> Mixer;
 void SDLCALL FillAudio(void* mixer, Uint8* stream, int bytes) {
     static_cast<TMixer*>(mixer)->Fill(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
-
-void KeepQuiet(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA writes every card and device it fails to find to standard error, eight
-// lines where there is no sound card; the toy then simply stays silent. Its
-// messages go to a handler that keeps them: SDL opens this same library.
-void SilenceAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open for SDL
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(KeepQuiet);
-}
 }
 
 void StartSound() {
     if (!YesNoSetting("MIGOTEK_SOUND", true)) return;
-    SilenceAlsa();
+    QuietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -62,12 +46,7 @@ void StartNames() {
     static bool started = false;
     if (std::exchange(started, true) || !Mixer) return;
     if (!YesNoSetting("MIGOTEK_SPEECH", true)) return;
-    const auto variable = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    Mixer->Names().Make(std::make_unique<TEspeakVoice>(
-        TLocaleVariables{variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")}));
+    Mixer->Names().Make(NameVoice(), PutThreadBehind);
 }
 
 bool HandleSoundKey(const SDL_KeyboardEvent& key) {

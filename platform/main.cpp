@@ -1,8 +1,6 @@
 // Program entry on SDL2: the borderless full-screen window, its OpenGL
 // context, the idle loop that drives the tick source, and the window's events.
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +9,11 @@
 
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
-#include "platform/WaylandSession.h"
-#include "platform/posix/CommandLine.h"
-#include "platform/posix/DataFolder.h"
-#include "platform/posix/PermissionStore.h"
-#include "platform/posix/SingleInstance.h"
-#include "platform/posix/UserTexts.h"
+#include "platform/CommandLine.h"
+#include "platform/KeysAnswers.h"
+#include "platform/Session.h"
+#include "platform/System.h"
+#include "platform/UserTexts.h"
 #include "game/FrameLoop.h"
 #include "core/Host.h"
 #include "core/TickSource.h"
@@ -41,38 +38,13 @@ void ShowBox(const std::string& message, const std::string& caption) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 
-// SIGTERM and SIGINT end the program at once in every state: during start-up,
-// under a message box, in the loop. Nothing is saved, so there is nothing to
-// finish first; the X server drops the window and the grabs.
-void EndOnSignal(int) { _exit(0); }
-
-void TakeSignals() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    struct sigaction action {};
-    action.sa_handler = EndOnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
-// The display the video drivers will try first, as a person would name it.
-std::string DisplayName() {
-    const char* user = std::getenv("SDL_VIDEODRIVER");
-    const bool x11First = user && std::strncmp(user, "x11", 3) == 0;
-    const char* d = std::getenv("DISPLAY");
-    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w && !x11First) return w;
-    if (d && *d) return d;
-    return "";
-}
-
 // Only drivers that show a window to a person: SDL would otherwise fall back
 // to its offscreen driver when the display refuses a connection, and the toy
 // would run invisibly. A driver the user names is still honoured.
 bool ConnectToDisplay() {
     PrepareVideo();
-    const bool userDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    if (!userDriver && DisplayName().empty()) {
-        SDL_SetError("%s", Tr("neither DISPLAY nor WAYLAND_DISPLAY is set"));
+    if (const std::string why = NoDisplayReason(); !why.empty()) {
+        SDL_SetError("%s", why.c_str());
         return false;
     }
     // A busy X server refuses a connection now and then (EAGAIN): try again
@@ -127,6 +99,7 @@ public:
 // server drops the window, the grabs and the screensaver suspension when the
 // connection closes.
 [[noreturn]] void EndProgram(int code) {
+    EndSystem();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -304,20 +277,22 @@ void DrainEvents(TLoop& loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartSystem();
     char* base = SDL_GetBasePath();
     const std::string exeDir = base ? base : "";
     SDL_free(base);
     // Every text from here on is in the user's language, the help too.
-    if (!exeDir.empty()) StartTranslations(CatalogueFolder(exeDir));
+    if (!exeDir.empty()) StartTranslations(CatalogueFolder(exeDir), SystemLanguage());
     if (const int code = AnswerCommandLine(ParseCommandLine(argc, argv), stdout, stderr); code >= 0) return code;
-    TakeSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     MessageBoxHook = ShowBox;
     // A child double-clicking the launcher again brings nothing new up.
     if (AnotherCopyRuns(DisplayName())) return 0;
+    SetSystemAside();
     // The pictures are found in dane/ beside the program, or where it is installed.
     ExeFolder = exeDir;
     DataRoot = DataFolder(exeDir);
-    if (!exeDir.empty() && chdir(DataRoot.c_str()) != 0) std::perror("chdir");
+    if (!exeDir.empty()) EnterFolder(DataRoot);
     if (SDL_Init(SDL_INIT_TIMER) != 0 || !ConnectToDisplay()) {
         const std::string name = DisplayName();
         if (*SDL_GetError()) std::fprintf(stderr, "migotek: %s\n", SDL_GetError());

@@ -1,8 +1,5 @@
 #include "sound/Names.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -85,15 +82,13 @@ TClip TNames::Clip(char character) const {
     return {clips_[static_cast<size_t>(i)].data(), length};
 }
 
-void TNames::Make(std::unique_ptr<TNameVoice> voice) {
+void TNames::Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
     if (worker_.joinable() || !voice) return;
-    worker_ = std::thread(&TNames::Work, this, std::move(voice));
+    worker_ = std::thread(&TNames::Work, this, std::move(voice), onWorker);
 }
 
-void TNames::Work(std::unique_ptr<TNameVoice> voice) {
-    // Behind the frames and the sound: the names may come a moment later,
-    // the play must not.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+void TNames::Work(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
+    if (onWorker) onWorker();
     if (!voice->Open()) return;
     for (const char* c = Characters; *c && !stop_.load(std::memory_order_relaxed); ++c) {
         std::vector<float> clip = Shape(voice->Say(*c), voice->Rate(), rate_);

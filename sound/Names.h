@@ -41,8 +41,9 @@ public:
     TNames& operator=(const TNames&) = delete;
 
     // Starts the worker making every clip with `voice`; returns at once. Only
-    // the first call does anything.
-    void Make(std::unique_ptr<TNameVoice> voice);
+    // the first call does anything. `onWorker`, when given, runs first on the
+    // worker: the platform puts the thread behind the frames and the sound.
+    void Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)() = nullptr);
     // Waits for the worker (tests and tools; the program never does).
     void Wait();
 
@@ -58,7 +59,7 @@ public:
     static std::vector<float> Shape(const std::vector<float>& said, int32_t saidRate, int32_t rate);
 
 private:
-    void Work(std::unique_ptr<TNameVoice> voice);
+    void Work(std::unique_ptr<TNameVoice> voice, void (*onWorker)());
 
     int32_t rate_;
     std::array<std::vector<float>, Count> clips_;

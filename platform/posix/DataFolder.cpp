@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/posix/UserTexts.h"
+#include "platform/UserTexts.h"
 
 #ifndef MIGOTEK_DATA_FROM_BIN
 #define MIGOTEK_DATA_FROM_BIN "../share/migotek"

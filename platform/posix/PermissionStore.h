@@ -5,16 +5,9 @@
 // there is never asked again and the protocol never tells the toy of it.
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 
-enum class TStoredAnswer {
-    NoStore,        // no session bus, no store on it, or no reply in time
-    NothingStored,  // the store holds no answer for the toy
-    Granted,
-    Denied,
-};
+#include "platform/KeysAnswers.h"
 
 // The session bus's address as libdbus would take it, but never one that
 // would start a bus (X11 autolaunch): DBUS_SESSION_BUS_ADDRESS, else the
@@ -28,25 +21,3 @@ TStoredAnswer LookUpKeysAnswer(const std::string& busAddress, const char* entry,
 // again at the next request of a window it has not answered yet. An answer
 // that lets the toy keep the keys is kept.
 bool ForgetKeysRefusal(const std::string& busAddress, const char* entry, int timeoutMs);
-
-// The same off the caller's thread: the frame loop starts a question and
-// takes its reply on a later turn, never waiting for the bus.
-struct TKeysReply {
-    bool Forgot = false;  // a ForgetThenLookUp removed a stored refusal
-    TStoredAnswer Answer = TStoredAnswer::NoStore;
-};
-class KeysAnswerWatch {
-public:
-    explicit KeysAnswerWatch(const char* entry);
-    void LookUp();
-    void ForgetThenLookUp();
-    // The replies that came since the last call, oldest first, folded into
-    // the latest answer; a forget among them is kept.
-    std::optional<TKeysReply> Take();
-
-private:
-    struct Shared;
-    void Start(bool forget);
-    std::string entry_;
-    std::shared_ptr<Shared> shared_;
-};

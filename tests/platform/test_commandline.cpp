@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/posix/DataFolder.h"
 
 namespace fs = std::filesystem;

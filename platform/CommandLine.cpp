@@ -1,8 +1,8 @@
-#include "platform/posix/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <cstring>
 
-#include "platform/posix/UserTexts.h"
+#include "platform/UserTexts.h"
 
 #ifndef MIGOTEK_VERSION
 #define MIGOTEK_VERSION "unknown"

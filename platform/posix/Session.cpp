@@ -1,4 +1,4 @@
-#include "platform/WaylandSession.h"
+#include "platform/Session.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

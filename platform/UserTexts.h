@@ -49,5 +49,7 @@ inline constexpr TMessage PictureNamed = MessageIn("picture message", "The pictu
 inline constexpr TMessage FoldersSearched = MessageIn("picture message", "Folders searched for the pictures:");
 inline constexpr TMessage Reinstall =
     MessageIn("picture message", "Reinstalling the migotek package puts the pictures back.");
+inline constexpr TMessage ReinstallWindows =
+    MessageIn("picture message", "Installing Migotek again puts the pictures back.");
 
 }  // namespace texts
