@@ -30,20 +30,28 @@ add_custom_command(OUTPUT ${MIGOTEK_POT}
   DEPENDS ${TRANSLATED_SOURCES}
   COMMENT "Extracting the texts to translate")
 
-# Checks the title lines of compiled catalogues against the font.
-add_executable(migotek-fontcheck tools/fontcheck/main.cpp)
-target_link_libraries(migotek-fontcheck PRIVATE migotek_text)
+# Checks the title lines of compiled catalogues against the font. A build for
+# another system cannot run it; the same catalogues are checked by the build
+# for this one.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(migotek-fontcheck tools/fontcheck/main.cpp)
+  target_link_libraries(migotek-fontcheck PRIVATE migotek_text)
+endif()
 
 set(MIGOTEK_CATALOGUES)
 foreach(lang ${MIGOTEK_LANGUAGES})
   set(po ${CMAKE_SOURCE_DIR}/po/${lang}.po)
   set(mo ${MIGOTEK_LOCALE_DIR}/${lang}/LC_MESSAGES/migotek.mo)
+  set(fontcheck)
+  if(TARGET migotek-fontcheck)
+    set(fontcheck COMMAND $<TARGET_FILE:migotek-fontcheck> ${mo}.new DEPENDS migotek-fontcheck)
+  endif()
   add_custom_command(OUTPUT ${mo}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MIGOTEK_LOCALE_DIR}/${lang}/LC_MESSAGES
     COMMAND ${GETTEXT_MSGFMT_EXECUTABLE} --check -o ${mo}.new ${po}
-    COMMAND $<TARGET_FILE:migotek-fontcheck> ${mo}.new
+    ${fontcheck}
     COMMAND ${CMAKE_COMMAND} -E rename ${mo}.new ${mo}
-    DEPENDS ${po} migotek-fontcheck
+    DEPENDS ${po}
     COMMENT "Compiling the ${lang} catalogue")
   list(APPEND MIGOTEK_CATALOGUES ${mo})
   install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)

@@ -185,9 +185,9 @@ TEST(CellShapes, OutlinesReachAsFarAsTheLevelsTheyAreFor) {
     const std::vector<CellOutline> next = OutlineCell(pyramid, 4, 10, 1);
     EXPECT_TRUE(next[0].empty());
     EXPECT_FALSE(next[1].empty());
-    const std::vector<CellOutline> far = OutlineCell(pyramid, 4, 11, 3);
-    EXPECT_TRUE(far[2].empty());
-    EXPECT_FALSE(far[3].empty());
+    const std::vector<CellOutline> distant = OutlineCell(pyramid, 4, 11, 3);
+    EXPECT_TRUE(distant[2].empty());
+    EXPECT_FALSE(distant[3].empty());
 }
 
 }  // namespace

@@ -183,12 +183,12 @@ TEST_F(PestkiTest, FindNearestLetsANearerLaterSeedTakeOver) {
     PestkiList.Clear();
     TPestka* first = SeedAt(110, 100);
     SeedAt(150, 100);
-    const TPestka* far = SeedAt(330, 100);
+    const TPestka* distant = SeedAt(330, 100);
     int firstChosen = 0;
     const int n = 20000;
     for (int i = 0; i < n; ++i) {
         const TPestka* got = FindNearestPestka(100, 100);
-        ASSERT_NE(got, far);
+        ASSERT_NE(got, distant);
         firstChosen += got == first;
     }
     // Binomial(20000, 9/10): sd about 42; 6 sd either side.

@@ -414,41 +414,41 @@ TEST_F(RobakiTest, AWanderingWormTakesToBoxesOrSeedsOneTickInTwoHundred) {
 }
 
 TEST_F(RobakiTest, ASeedSeekerFindsASeedCrawlsToItAndEatsIt) {
-    TPestka* near = SeedAt(300, 200);
-    TPestka* far = SeedAt(700, 400);
+    TPestka* nearer = SeedAt(300, 200);
+    TPestka* farther = SeedAt(700, 400);
     TRobak* w = WormAt(200, 200);
     w->Mode = 2;
     TRobak* rival = WormAt(600, 100);
     rival->Mode = 2;
-    rival->TargetObject = near;
+    rival->TargetObject = nearer;
     TRybka* fish = TRybka::Create(500, 300, 0, 0);
     fish->Mode = 2;
-    fish->TargetSeed = near;
+    fish->TargetSeed = nearer;
     // Several steps may go to choosing: one in ten picks the farther seed.
     RandomSeed(1);
     w->Step();
-    ASSERT_TRUE(w->TargetObject == near || w->TargetObject == far);
-    w->TargetObject = near;
+    ASSERT_TRUE(w->TargetObject == nearer || w->TargetObject == farther);
+    w->TargetObject = nearer;
     int t = 0;
-    while (!near->Dead && t < 1000) {
+    while (!nearer->Dead && t < 1000) {
         w->Step();
         ++t;
-        if (!near->Dead) {
-            ASSERT_EQ(w->TargetObject, near);
-            if (!near->Contains(w->X, w->Y)) {
+        if (!nearer->Dead) {
+            ASSERT_EQ(w->TargetObject, nearer);
+            if (!nearer->Contains(w->X, w->Y)) {
                 EXPECT_EQ(w->TargetX, 300);
                 EXPECT_EQ(w->TargetY, 200);
             }
         }
     }
-    ASSERT_TRUE(near->Dead) << "never eaten";
-    EXPECT_TRUE(near->Contains(w->X, w->Y));
+    ASSERT_TRUE(nearer->Dead) << "never eaten";
+    EXPECT_TRUE(nearer->Contains(w->X, w->Y));
     // Eat dropped every seeker's claim, fish too; the eater keeps seeking.
     EXPECT_EQ(w->TargetObject, nullptr);
     EXPECT_EQ(rival->TargetObject, nullptr);
     EXPECT_EQ(fish->TargetSeed, nullptr);
     EXPECT_EQ(w->Mode, 2);
-    EXPECT_FALSE(far->Dead);
+    EXPECT_FALSE(farther->Dead);
 }
 
 TEST_F(RobakiTest, TheRightClickHitBoxIsOneAndAHalfSizesEdgesIncluded) {
