@@ -1,6 +1,7 @@
 #pragma once
-// A headless OpenGL context on Mesa (EGL surfaceless platform, a pbuffer,
-// compatibility profile), for tests, the replay tool and benchmarks.
+// A headless OpenGL context, for tests, the replay tool and benchmarks: on
+// Linux Mesa's (EGL surfaceless platform, a pbuffer, compatibility profile),
+// on Windows a hidden SDL window's (OffscreenGlSdl.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>

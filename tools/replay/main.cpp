@@ -1,5 +1,5 @@
 // migotek-replay: the world without a window, from a seed and a script, to PNG.
-#include <unistd.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,27 @@ const char* const Usage =
 int Fail(const std::string& why) {
     std::fprintf(stderr, "migotek-replay: %s\n", why.c_str());
     return 2;
+}
+
+// Every path the tool is given or makes is UTF-8: SDL hands Windows' command
+// line over as UTF-8, and a narrow path there would be the ANSI code page's.
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The system's own language ("pl_PL"), for where no locale variable names
+// one: Windows has its own setting; gettext reads the locale by itself.
+std::string InterfaceLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string tag;
+    if (locales && locales[0].language) {
+        tag = locales[0].language;
+        if (locales[0].country) tag += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return tag;
 }
 }  // namespace
 
@@ -77,7 +98,7 @@ int main(int argc, char** argv) {
     {
         std::ifstream file;
         if (scriptPath != "-") {
-            file.open(scriptPath);
+            file.open(PathOf(scriptPath));
             if (!file) return Fail("cannot read " + scriptPath);
         }
         if (!ParseReplayScript(scriptPath == "-" ? std::cin : file, commands, error))
@@ -86,14 +107,17 @@ int main(int argc, char** argv) {
 
     // Paths given are taken from where we were started; the pictures from
     // beside the executable.
-    const fs::path out = fs::absolute(outDir);
     std::error_code ec;
-    fs::create_directories(out, ec);
-    if (!fs::is_directory(out)) return Fail("cannot make " + out.string());
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || chdir(self.parent_path().c_str()) != 0) return Fail("cannot find my own folder");
+    const fs::path out = fs::absolute(PathOf(outDir), ec);
+    if (!ec) fs::create_directories(out, ec);
+    if (!fs::is_directory(out, ec)) return Fail("cannot make " + Utf8(out));
+    char* base = SDL_GetBasePath();  // ends with the separator
+    const std::string exeDir = base ? base : "";
+    SDL_free(base);
+    if (!exeDir.empty()) fs::current_path(PathOf(exeDir), ec);
+    if (exeDir.empty() || ec) return Fail("cannot find my own folder");
     // The title in the user's language, as the program shows it.
-    StartTranslations(CatalogueFolder(self.parent_path().string() + "/"));
+    StartTranslations(CatalogueFolder(exeDir), InterfaceLanguage());
 
     OffscreenGl gl(width, height);
     if (!gl.Ok()) return Fail(gl.Error());
@@ -102,7 +126,7 @@ int main(int argc, char** argv) {
 
     Replay replay(seed, width, height);
     auto shot = [&](const std::string& name, const std::vector<uint8_t>& rgba) {
-        return WritePng((out / (name + ".png")).string(), rgba, width, height);
+        return WritePng(Utf8(out / PathOf(name + ".png")), rgba, width, height);
     };
     auto digest = [&](const std::string& text) {
         std::cout << "digest after tick " << replay.TicksDone() << "\n" << text << std::flush;
