@@ -11,13 +11,16 @@
 # CLEAR=1 then clears the field (Ctrl+Alt+C) and moves the pointer about,
 # and prints how long the playfield took to be drawn at full size again.
 # LOAD=1 keeps one processor busy with another program from the start to
-# the end. The load average at the end is printed with the figures: on a
+# the end. A PROGRAM that is a migotek.exe (the Windows build) runs under Wine,
+# in a Wine prefix of its own; its frames are then the program's own count
+# (MIGOTEK_FRAME_STATS), as Wine's drawing goes by the preloaded counter. The load average at the end is printed with the figures: on a
 # shared machine, "quiet" is only as quiet as the others let it be.
 set -euo pipefail
 bin=$(realpath "${1:-./migotek}")
 size=${2:-1920x1080}
 seconds=${3:-20}
 swap=$(realpath "${SWAPCOUNT:-bench/swapcount.so}")
+case "$bin" in *.exe) WINE=1 ;; esac
 out=$(mktemp -d)
 # A one-copy lock of its own: the copy of a run before may still be ending.
 export XDG_RUNTIME_DIR="$out/runtime"
@@ -38,14 +41,30 @@ if [ -n "${LOAD:-}" ]; then
 fi
 
 launched=$(date +%s.%N)
-LD_PRELOAD=$swap MIGOTEK_FRAME_STATS=1 "$bin" >/dev/null 2>"$out/err" &
-app=$!
-until grep -q "swap 2 at" "$out/err"; do
-  kill -0 "$app" 2>/dev/null || { echo "the program ended:" >&2; cat "$out/err" >&2; exit 1; }
-  sleep 0.05
-done
-swap_at() { awk -v n="$1" '$2 == "swap" && $3 == n {print $5}' "$out/err"; }
-echo "start-up: first playfield $(echo "$(swap_at 1) - $launched" | bc) s, title $(echo "$(swap_at 2) - $launched" | bc) s"
+if [ -n "${WINE:-}" ]; then
+  export WINEPREFIX="$out/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wineboot --init >/dev/null 2>&1
+  trap 'kill $app $xvfb $load 2>/dev/null; wineserver -k; [ -n "${KEEP:-}" ] && cp "$out/err" "$KEEP"; rm -rf "$out"' EXIT
+  launched=$(date +%s.%N)
+  LIBGL_ALWAYS_SOFTWARE=1 MIGOTEK_FRAME_STATS=1 wine "$bin" >/dev/null 2>"$out/err" &
+  app=$!
+  until grep -q "^migotek: frames" "$out/err"; do
+    kill -0 "$app" 2>/dev/null || { echo "the program ended:" >&2; cat "$out/err" >&2; exit 1; }
+    sleep 0.05
+  done
+  echo "start-up under Wine: the first second counted $(echo "$(date +%s.%N) - $launched" | bc) s after the start"
+else
+  LD_PRELOAD=$swap MIGOTEK_FRAME_STATS=1 "$bin" >/dev/null 2>"$out/err" &
+  app=$!
+  until grep -q "swap 2 at" "$out/err"; do
+    kill -0 "$app" 2>/dev/null || { echo "the program ended:" >&2; cat "$out/err" >&2; exit 1; }
+    sleep 0.05
+  done
+  swap_at() { awk -v n="$1" '$2 == "swap" && $3 == n {print $5}' "$out/err"; }
+  echo "start-up: first playfield $(echo "$(swap_at 1) - $launched" | bc) s, title $(echo "$(swap_at 2) - $launched" | bc) s"
+fi
 [ "$seconds" = 0 ] && exit 0
 
 # The title takes 500 ticks; then the pointer goes to the panel's item and
@@ -85,11 +104,15 @@ sleep "$seconds"
 [ -n "${SHOT:-}" ] && xwd -root -silent | convert xwd:- "png:$SHOT"
 tail -n +"$((mark + 1))" "$out/err" >"$out/measured"
 median() { sort -n | awk '{a[NR] = $1} END {if (NR) print a[int((NR + 1) / 2)]; else print "none"}'; }
-echo "hands off, $seconds s: frames a second median $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | median)," \
-  "lowest $(awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured" | sort -n | head -n1)"
+if [ -n "${WINE:-}" ]; then
+  shown() { awk '$1 == "migotek:" && $2 == "frames" {print $3}' "$out/measured"; }
+else
+  shown() { awk '$1 == "swapcount:" && $2 == "frames" {print $3}' "$out/measured"; }
+fi
+echo "hands off, $seconds s: frames a second median $(shown | median), lowest $(shown | sort -n | head -n1)"
 if grep -q "^migotek: frames" "$out/measured"; then
   scales() { awk '$1 == "migotek:" && $2 == "frames" {print $7}' "$out/measured"; }
-  echo "  the program's own count: ticks a second median $(awk '$2 == "frames" && $1 == "migotek:" {print $5}' "$out/measured" | median)," \
+  echo "  the program's own count: frames drawn a second median $(awk '$1 == "migotek:" && $2 == "frames" {print $3}' "$out/measured" | median), ticks a second median $(awk '$2 == "frames" && $1 == "migotek:" {print $5}' "$out/measured" | median)," \
     "playfield scale median $(scales | median), from $(scales | sort -n | head -n1) to $(scales | sort -n | tail -n1)"
 fi
 if [ -n "${CLEAR:-}" ]; then

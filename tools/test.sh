@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, drawing (headless Mesa) and
 # end-to-end (the real program under Xvfb); then a short soak under the
-# sanitizers and a minute of fuzzing.
+# sanitizers and a minute of fuzzing; then the Windows build, its installer
+# and its tests under Wine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/deps.sh"
@@ -12,3 +13,5 @@ ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
 "$here/tools/soak.sh" 3000 1 1000
 # A minute of fuzzing the picture reader.
 "$here/tools/fuzz.sh" 60
+# The same sources for Windows: built, packed and tested under Wine.
+"$here/tools/windows.sh"

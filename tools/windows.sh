@@ -19,8 +19,9 @@ cmake --build "$build" --target installer zip
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine asks for no display for the unit tests; one that is set but gone would stall it.
 unset DISPLAY WAYLAND_DISPLAY
-wineboot --init >/dev/null 2>&1 || true
+mkdir -p "$WINEPREFIX"
 wineserver -p
+wineboot --init >/dev/null 2>&1
 trap 'WINEPREFIX="$build/wine-prefix" wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure
 echo "Windows installer: $(ls "$build"/Migotek-Setup-*.exe)"
