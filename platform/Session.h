@@ -23,6 +23,10 @@ void PrepareVideo();
 // before the grab is asked for.
 void AllowXWaylandKeyboardGrab(SDL_Window* window);
 
+// Whether a key event ends the program: Alt+F4. Every key event passes
+// here, so that a system that reorders the chord's events can tell it.
+bool EndsProgram(const SDL_KeyboardEvent& key);
+
 // Whether the window is a Wayland client's: only there does a desktop keep
 // an answer about the keys (XWayland's grab asks nothing).
 bool IsWaylandWindow(SDL_Window* window);

@@ -225,9 +225,13 @@ void HandleEvent(const SDL_Event& e, TLoop& loop) {
                 EndProgram(1);
             }
             EndProgram(0);
+        case SDL_KEYUP:
+            EndsProgram(e.key);
+            loop.Input.HandleEvent(e);
+            break;
         case SDL_KEYDOWN:
             // Nothing else turns Alt+F4 into a close without a window manager.
-            if (e.key.keysym.scancode == SDL_SCANCODE_F4 && (e.key.keysym.mod & KMOD_ALT)) EndProgram(0);
+            if (EndsProgram(e.key)) EndProgram(0);
             if (HandleSoundKey(e.key) || HandleKeysChord(e.key)) {
                 loop.Input.HideUntilReleased(e.key.keysym.scancode);
                 break;

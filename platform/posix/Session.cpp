@@ -51,6 +51,10 @@ void AllowXWaylandKeyboardGrab(SDL_Window* window) {
     XFlush(display);
 }
 
+bool EndsProgram(const SDL_KeyboardEvent& key) {
+    return key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_F4 && (key.keysym.mod & KMOD_ALT);
+}
+
 bool IsWaylandWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

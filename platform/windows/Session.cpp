@@ -14,6 +14,27 @@ void PrepareVideo() {
     SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");
 }
 
+namespace {
+// When the last Alt was let go, by SDL's clock.
+Uint32 AltReleasedAt = 0;
+bool AltReleased = false;
+}  // namespace
+
+// With the keyboard held, SDL's hook takes Alt as it comes, while F4 waits
+// in the window's queue behind the frame being drawn: a quick Alt+F4 then
+// reaches the program as Alt down, Alt up, F4 down, in one turn of the
+// queue. An F4 that comes within a few milliseconds of Alt's release was
+// pressed with it.
+bool EndsProgram(const SDL_KeyboardEvent& key) {
+    const bool alt = key.keysym.scancode == SDL_SCANCODE_LALT || key.keysym.scancode == SDL_SCANCODE_RALT;
+    if (alt && key.type == SDL_KEYUP) {
+        AltReleased = true;
+        AltReleasedAt = key.timestamp;
+    }
+    if (key.type != SDL_KEYDOWN || key.keysym.scancode != SDL_SCANCODE_F4) return false;
+    return (key.keysym.mod & KMOD_ALT) || (AltReleased && key.timestamp - AltReleasedAt <= 30);
+}
+
 void AllowXWaylandKeyboardGrab(SDL_Window*) {}
 bool IsWaylandWindow(SDL_Window*) { return false; }
 bool DisplayLost(SDL_Window*) { return false; }
