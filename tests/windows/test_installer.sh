@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The installer as a parent runs it, silently: the program lands in Program
+# Files with everything the zip holds, a Start-menu link starts it, and it
+# plays (the title, painting letters, their keys popping them, one copy at a
+# time, Alt+F4 ending it with 0); its command line answers as documented;
+# the uninstaller takes out exactly what was put in: the folder, the link and
+# the entry in the installed programs go, a user's own file stays.
+source "$(dirname "$0")/lib.sh"
+[ -f "$INSTALLER" ] || fail "no installer $INSTALLER (ninja installer)"
+[ -f "$ZIP" ] || fail "no zip $ZIP (ninja zip)"
+
+KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Migotek'
+DIR="$(drive_c)/Program Files/Migotek"
+EXE="$PROGRAM_FILES_WIN\\Migotek\\migotek.exe"
+UNINSTALLER="$PROGRAM_FILES_WIN\\Migotek\\uninstall.exe"
+LINK_WIN='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Migotek.lnk'
+LINK="$(drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs/Migotek.lnk"
+
+start_xvfb
+make_prefix
+
+# 1. The silent install.
+install() {
+  run_wine install 120 wine "$INSTALLER" /S
+  [ "$RC" = 0 ] || fail "the installer ended with $RC: $(cat "$E2E_OUT/install.err")"
+}
+install
+# The same files as the zip's Migotek folder, and the uninstaller.
+(cd "$DIR" && find . -type f | sed 's|^\./||' | sort) >"$E2E_OUT/installed.txt"
+{ cmake -E tar tf "$ZIP" | sed -n 's|^Migotek/\(.*[^/]\)$|\1|p'; echo uninstall.exe; } | sort >"$E2E_OUT/zipped.txt"
+diff "$E2E_OUT/zipped.txt" "$E2E_OUT/installed.txt" || fail "the installed files are not the zip's"
+grep -qx 'dane/font.tga' "$E2E_OUT/installed.txt" || fail "no pictures installed"
+grep -qx 'locale/pl/LC_MESSAGES/migotek.mo' "$E2E_OUT/installed.txt" || fail "no Polish catalogue installed"
+[ -f "$LINK" ] || fail "no Start-menu link $LINK"
+
+# The entry in the list of installed programs.
+wine reg query "$KEY" 2>"$E2E_OUT/reg.err" | tr -d '\r' >"$E2E_OUT/key.txt" || fail "no uninstall key: $(cat "$E2E_OUT/reg.err")"
+cat "$E2E_OUT/key.txt"
+value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$E2E_OUT/key.txt"; }
+[ "$(value DisplayName)" = Migotek ] || fail "DisplayName '$(value DisplayName)'"
+[ "$(value DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion '$(value DisplayVersion)'"
+[ "$(value Publisher)" = "The Migotek developers" ] || fail "Publisher '$(value Publisher)'"
+[ "$(value DisplayIcon)" = "\"$EXE\",0" ] || fail "DisplayIcon '$(value DisplayIcon)'"
+[ "$(value InstallLocation)" = "$PROGRAM_FILES_WIN\\Migotek" ] || fail "InstallLocation '$(value InstallLocation)'"
+[ "$(value UninstallString)" = "\"$UNINSTALLER\"" ] || fail "UninstallString '$(value UninstallString)'"
+[ "$(value QuietUninstallString)" = "\"$UNINSTALLER\" /S" ] || fail "QuietUninstallString '$(value QuietUninstallString)'"
+[ "$(value NoModify)" = 0x1 ] && [ "$(value NoRepair)" = 0x1 ] || fail "NoModify, NoRepair not set"
+size=$(value EstimatedSize)
+# In KB: about the program, SDL and the pictures.
+[ $((size)) -gt 1000 ] || fail "EstimatedSize '$size'"
+# Explorer shows the version from the program's own resource.
+strings -el "$DIR/migotek.exe" | grep -A1 -x ProductVersion | grep -qx "$VERSION" ||
+  fail "no version $VERSION in migotek.exe's resource"
+
+# 2. The command line, answered without a window.
+run_wine version 60 wine "$EXE" --version
+[ "$RC" = 0 ] && [ "$(tr -d '\r' <"$E2E_OUT/version.out")" = "migotek $VERSION" ] ||
+  fail "--version: exit code $RC, said '$(cat "$E2E_OUT/version.out")'"
+run_wine help 60 wine "$EXE" --help
+[ "$RC" = 0 ] && grep -q '^Usage: migotek' "$E2E_OUT/help.out" || fail "--help: exit code $RC"
+run_wine unknown 60 wine "$EXE" --frobnicate
+[ "$RC" = 2 ] || fail "an unknown option: exit code $RC"
+grep -q -- '--frobnicate' "$E2E_OUT/unknown.err" || fail "an unknown option is not named: $(cat "$E2E_OUT/unknown.err")"
+[ "$(windows)" = 0 ] || fail "a window from the command line"
+
+# 3. Started from the Start menu, as a parent would. (Wine's start does not
+# wait for a program behind a link: its window is waited for instead.)
+run_wine link 60 wine start "$LINK_WIN"
+[ "$RC" = 0 ] || fail "starting the link: exit code $RC: $(cat "$E2E_OUT/link.err")"
+window_count() { [ "$(windows)" = "$1" ]; }
+wait_until 60 "the window from the link" window_count 1
+wait_until 60 "the title from the link" title_shown
+echo "title: $(screenshot title-from-link)"
+# Its process, found by its prefix, must end with the window, or it would
+# hold the one-copy lock.
+own_copies() {
+  local pid
+  for pid in $(pgrep -f 'migotek\.exe'); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+no_copy() { [ -z "$(own_copies)" ]; }
+! no_copy || fail "the program from the link is not among the processes"
+end_with_alt_f4
+[ "$EXIT_CODE" = closed ] || fail "Alt+F4 left the window from the link"
+wait_until 30 "the program from the link to end" no_copy
+
+# 4. Played, started directly so that its exit code is seen.
+start_app "$EXE"
+first=$APP_PID
+# A second copy while it runs: no second window, exit code 0.
+run_wine second 60 wine "$EXE"
+[ "$RC" = 0 ] || fail "the second copy ended with $RC"
+grep -q "already running" "$E2E_OUT/second.err" || fail "the second copy said: $(cat "$E2E_OUT/second.err")"
+[ "$(windows)" = 1 ] || fail "$(windows) windows after a second start"
+kill -0 "$first" 2>/dev/null || fail "the first copy ended with the second"
+
+wait_empty_playfield letter
+empty=$EMPTY
+# The letters: item 3, centred at x 231, then a stroke from (400, 226).
+pick_item 115
+paint_stroke 85 112
+letters=0
+painted() {
+  letters=$(changed "$empty" "$(screenshot letter-painted)")
+  [ "$letters" -gt 5000 ]
+}
+wait_until 30 "letters to be seen after painting" painted
+echo "pixels changed by the painted letters: $letters"
+# Every letter and digit key: the letters pop and shrink away.
+key a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9
+left=$letters
+gone() {
+  left=$(changed "$empty" "$(screenshot letter-popped)")
+  [ "$left" -lt $((letters / 20)) ]
+}
+wait_until 30 "the letters popped by their keys" gone
+echo "pixels still changed after the keys: $left"
+
+end_with_alt_f4
+[ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+
+# 5. The silent uninstall. The uninstaller runs from a copy of itself in the
+# temporary folder, so Wine's process ends before the work does: what it
+# leaves is waited for.
+leftovers() {
+  [ ! -e "$DIR" ] || (cd "$DIR" && find . -mindepth 1 | sed 's|^\./||' | sort)
+  [ ! -e "$LINK" ] || echo "the Start-menu link"
+  ! wine reg query "$KEY" >/dev/null 2>&1 || echo "the uninstall key"
+}
+uninstall_leaves() {
+  local want=$1 end
+  run_wine uninstall 60 wine "$UNINSTALLER" /S
+  [ "$RC" = 0 ] || fail "the uninstaller ended with $RC"
+  end=$(( $(date +%s) + 60 ))
+  until [ "$(leftovers)" = "$want" ]; do
+    [ "$(date +%s)" -lt "$end" ] || fail "the uninstaller left: $(leftovers | tr '\n' ' ')"
+    sleep 0.2
+  done
+}
+uninstall_leaves ""
+[ ! -e "$DIR" ] || fail "the folder is left"
+
+# Again, with a file of the user's own in the folder: it alone stays, and
+# so the folder.
+install
+echo "a note of the parent's own" >"$DIR/notatki.txt"
+uninstall_leaves "notatki.txt"
+echo "ok"
