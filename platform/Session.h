@@ -27,6 +27,10 @@ void AllowXWaylandKeyboardGrab(SDL_Window* window);
 // here, so that a system that reorders the chord's events can tell it.
 bool EndsProgram(const SDL_KeyboardEvent& key);
 
+// While a message box is up (aside true), and after (false): where the
+// full-screen window would hide the box, it steps aside. The window may be null.
+void StepAsideForBox(SDL_Window* window, bool aside);
+
 // Whether the window is a Wayland client's: only there does a desktop keep
 // an answer about the keys (XWayland's grab asks nothing).
 bool IsWaylandWindow(SDL_Window* window);

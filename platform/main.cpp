@@ -26,6 +26,7 @@
 
 namespace {
 std::string ExeFolder, DataRoot;
+SDL_Window* Window = nullptr;
 
 void ShowBox(const std::string& message, const std::string& caption) {
     std::string text = message;
@@ -35,7 +36,9 @@ void ShowBox(const std::string& message, const std::string& caption) {
     // A parent who started the toy from a terminal, or a log, sees it too;
     // and where no box can be shown, this line is all there is.
     std::fprintf(stderr, "migotek: %s: %s\n", caption.c_str(), text.c_str());
+    StepAsideForBox(Window, true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    StepAsideForBox(Window, false);
 }
 
 // Only drivers that show a window to a person: SDL would otherwise fall back
@@ -56,7 +59,6 @@ bool ConnectToDisplay() {
     return false;
 }
 
-SDL_Window* Window = nullptr;
 SDL_GLContext Context = nullptr;
 SDL_DisplayMode Desktop{};
 bool FrameShown = false;

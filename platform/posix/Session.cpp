@@ -55,6 +55,9 @@ bool EndsProgram(const SDL_KeyboardEvent& key) {
     return key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_F4 && (key.keysym.mod & KMOD_ALT);
 }
 
+// The window manager puts a box over the window it belongs to the screen of.
+void StepAsideForBox(SDL_Window*, bool) {}
+
 bool IsWaylandWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

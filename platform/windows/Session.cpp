@@ -35,6 +35,16 @@ bool EndsProgram(const SDL_KeyboardEvent& key) {
     return (key.keysym.mod & KMOD_ALT) || (AltReleased && key.timestamp - AltReleasedAt <= 30);
 }
 
+// Windows keeps a full-screen window over a box that has no parent, and Wine
+// leaves such a box unpainted: the window is hidden while the box is up.
+void StepAsideForBox(SDL_Window* window, bool aside) {
+    if (!window) return;
+    if (aside)
+        SDL_HideWindow(window);
+    else
+        SDL_ShowWindow(window);
+}
+
 void AllowXWaylandKeyboardGrab(SDL_Window*) {}
 bool IsWaylandWindow(SDL_Window*) { return false; }
 bool DisplayLost(SDL_Window*) { return false; }

@@ -67,7 +67,16 @@ wine "$EXE" >"$E2E_OUT/box.out" 2>"$E2E_OUT/box.err" &
 APP_PID=$!
 box() { xdotool search --onlyvisible --name '^ERROR$'; }
 wait_until 60 "the message box" box
-echo "box: $(screenshot box)"
+# Drawn, and in front: a box's face is light, where a box left unpainted
+# or under the full-screen window would be dark.
+box_drawn() {
+  local shot light
+  shot=$(screenshot box)
+  light=$(/usr/bin/convert "$shot" -colorspace gray -threshold 80% -format '%[fx:int(mean*w*h)]' info:)
+  [ "$light" -gt 20000 ]
+}
+wait_until 30 "the box drawn in front" box_drawn
+echo "box: $E2E_OUT/box.png"
 wait_exit 1
 [ "$EXIT_CODE" = timeout ] || fail "the program did not wait for its box to be closed (exit code $EXIT_CODE)"
 # Return is its button. A key that comes before the box takes keys is lost:
