@@ -39,6 +39,8 @@ APP_PID=
 WINESERVER_UP=
 
 # The screen as it was at a failure is kept as failure.png.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
+
 fail() {
   echo "FAIL: $*" >&2
   [ -z "${DISPLAY:-}" ] || xwd -root -silent 2>/dev/null | /usr/bin/convert xwd:- "png:$E2E_OUT/failure.png" 2>/dev/null || true
@@ -156,31 +158,8 @@ probe() {
   xwd -root -silent | /usr/bin/convert xwd:- -format "$fmt" info:
 }
 
-# Succeeds when colour "R G B" is within TOL (default 6) of the expected one.
-near() {
-  local got=($1) want=($2) tol=${3:-6} i d
-  for i in 0 1 2; do
-    d=$(( got[i] - want[i] )); d=${d#-}
-    [ "$d" -le "$tol" ] || return 1
-  done
-}
 
-# World units are SCREEN_W / 800 pixels; y from the world's bottom.
-sx() { echo $(( $1 * SCREEN_W / 800 )); }
-sy() { echo $(( (450 - $1) * SCREEN_W / 800 )); }
 
-# The title's star (world (400, 150)) and the background beside it at the
-# same height: the background is a vertical gradient, so only the star parts them.
-title_shown() {
-  local px
-  mapfile -t px < <(probe "$(sx 400)" "$(sy 150)" "$(sx 780)" "$(sy 150)")
-  ! near "${px[0]}" "${px[1]}" 6
-}
-title_gone() {
-  local px
-  mapfile -t px < <(probe "$(sx 400)" "$(sy 150)" "$(sx 780)" "$(sy 150)")
-  near "${px[0]}" "${px[1]}" 3
-}
 
 # The program's windows on the screen (Wine names the X window as SDL does).
 windows() { xdotool search --name '^Migotek$' 2>/dev/null | wc -l; }
@@ -210,44 +189,7 @@ start_app() {
   done
 }
 
-# Waits until the title's 500 ticks are over.
-wait_title_gone() { wait_until 90 "the title gone" title_gone; }
 
-# Waits up to $1 seconds (default 3) for the program to end and sets
-# EXIT_CODE to its exit code, or to "timeout". Not to be run in a subshell:
-# only this shell can collect its child's exit code. (Wine's process is the
-# Windows program itself and ends with its exit code.)
-EXIT_CODE=
-wait_exit() {
-  local limit=${1:-3} i
-  for i in $(seq $((limit * 10))); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$APP_PID" 2>/dev/null; then EXIT_CODE=timeout; return 0; fi
-  EXIT_CODE=0
-  wait "$APP_PID" || EXIT_CODE=$?
-  APP_PID=
-}
-
-# Relative moves in small steps, so that no single event leaves the window;
-# the program moves its own pointer by 2 world units a count.
-move_by() {
-  local dx=$1 dy=$2 step=20 mx my
-  while [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ]; do
-    mx=$(( dx > step ? step : (dx < -step ? -step : dx) ))
-    my=$(( dy > step ? step : (dy < -step ? -step : dy) ))
-    xdotool mousemove_relative -- "$mx" "$my"
-    sleep 0.03
-    dx=$(( dx - mx )); dy=$(( dy - my ))
-  done
-  sleep 0.15
-}
-# Button 1 left, 3 right.
-click() { xdotool mousedown "$1"; sleep 0.1; xdotool mouseup "$1"; sleep 0.15; }
-press() { xdotool mousedown "$1"; sleep 0.1; }
-release() { xdotool mouseup "$1"; sleep 0.1; }
-key() { xdotool key "$@"; }
 # Alt held a moment before F4, as a hand does: on a busy machine Wine loses an
 # F4 that follows the Alt within the same instant, early in a program's run.
 alt_f4() { xdotool keydown alt; sleep 0.2; xdotool key F4; xdotool keyup alt; }
@@ -274,48 +216,8 @@ end_with_alt_f4() {
   done
 }
 
-# Whole-screen screenshot to $E2E_OUT/NAME.png; prints the path.
-screenshot() {
-  local out="$E2E_OUT/$1.png"
-  xwd -root -silent | /usr/bin/convert xwd:- "png:$out"
-  echo "$out"
-}
 
-# Pixels that differ clearly between two shots, below the panel.
-changed() {
-  local crop="${SCREEN_W}x$((SCREEN_H - 120))+0+120"
-  /usr/bin/convert "$1" "$2" -crop "$crop" +repage -compose difference -composite \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
 
-# The cursor parked in the bottom-left corner for every shot compared.
-park() { move_by -600 600; }
-# Waits for the title to go and the parked playfield to stand still; EMPTY is
-# then the path of a shot of it, named after PREFIX.
-wait_empty_playfield() {
-  local prefix=$1
-  wait_title_gone
-  park
-  still() {
-    local a b
-    a=$(screenshot "$prefix-still-a"); b=$(screenshot "$prefix-still-b")
-    [ "$(changed "$a" "$b")" -eq 0 ]
-  }
-  wait_until 30 "a still playfield" still
-  EMPTY=$(screenshot "$prefix-empty")
-}
-# Left-clicks the panel item DX counts right of the left edge: up to the top
-# edge (clamped) first.
-pick_item() { move_by 0 -300; move_by "$1" 0; click 1; }
-# From the panel down by DX, DY counts, then a slow stroke to the left with
-# the left button held; the cursor is parked after it.
-paint_stroke() {
-  move_by "$1" "$2"
-  press 1
-  for _ in $(seq 40); do xdotool mousemove_relative -- -4 0; sleep 0.05; done
-  release 1
-  park
-}
 
 # The title's lines as a mask: pixels in the lines' colours white, the rest
 # (playfield, star, the panel above, the cursor below) black.
