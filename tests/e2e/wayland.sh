@@ -333,5 +333,10 @@ mkey() {
   n=$(grep -c '^ok$' "$E2E_OUT/keys.out" || true)
   echo "key $(key_chord "$1")" >&"$KEYS_FD"
   echo sync >&"$KEYS_FD"
+  # Mutter's taking the key is waited for whatever the toy does with it:
+  # Alt+F4 may end the toy before mutter says so.
+  local app=$APP_PID
+  APP_PID=
   wait_until 30 "mutter taking $1" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/keys.out') -gt $n ]"
+  APP_PID=$app
 }
