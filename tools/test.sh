@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, drawing (headless Mesa) and
-# end-to-end (the real program under Xvfb); then a short soak under the
-# sanitizers and a minute of fuzzing; then the Windows build, its installer
-# and its tests under Wine.
+# end-to-end (the real program under Xvfb); then the unit tests and a short
+# soak under the sanitizers and a minute of fuzzing; then the Windows build,
+# its installer and its tests under Wine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/deps.sh"
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build-test" -j "$(nproc)"
 ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
+# The unit tests once more under the sanitizers, in the soak's tree.
+"$here/tools/soak.sh" --unit-tests
 # A short soak under the sanitizers: a few thousand ticks of wild input.
 "$here/tools/soak.sh" 3000 1 1000
 # A minute of fuzzing the picture reader.

@@ -371,22 +371,44 @@ TEST_F(ButtonsTest, TheRightButtonSweepingOverARowBurstsEachBoxAsItIsReached) {
     Tick();
     ASSERT_EQ(MouseX, 20);
     ASSERT_EQ(MouseY, 200);
+    // A burst box is freed once it has shrunk, long before the sweep ends:
+    // what became of each is read from the calls that survive it.
+    std::vector<bool> burst(row.size()), freed(row.size());
+    const auto note = [&] {
+        for (const ClaimCall& c : ClaimCalls)
+            for (size_t i = 0; i < row.size(); ++i)
+                if (c.box == row[i] && !freed[i]) (c.why == TLeaving::Freed ? freed : burst)[i] = true;
+        ClaimCalls.clear();
+    };
     Input.Button(1, true);
     Tick();
+    note();
     for (int t = 0; t < 200; ++t) {
         Input.Move(2, 0);
         Tick();
+        note();
         // A box has burst exactly when the pointer has been over it while
         // the button was held: it lags the pointer by one tick.
         const double seenX = MouseX - 4;
         for (size_t i = 0; i < row.size(); ++i) {
             const bool reached = seenX >= 100 + 150 * double(i) - 20;
-            EXPECT_EQ(row[i]->BurstTimer > 0, reached) << i << " at " << seenX;
+            EXPECT_EQ(burst[i], reached) << i << " at " << seenX;
+            if (!freed[i]) {
+                EXPECT_EQ(row[i]->BurstTimer > 0, reached) << i << " at " << seenX;
+            }
         }
         if (MouseX >= 700) break;
     }
     Tick(2);
-    for (const TButtonBox* b : row) EXPECT_GT(b->BurstTimer, 0);
+    note();
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_TRUE(burst[i]) << i;
+        if (!freed[i]) {
+            EXPECT_GT(row[i]->BurstTimer, 0) << i;
+        }
+    }
+    // The first boxes have shrunk away by now.
+    EXPECT_TRUE(freed[0]);
 }
 
 TEST_F(ButtonsTest, ALeftPressPicksUpOnlyTheEarliestLeafTileUnderThePointer) {

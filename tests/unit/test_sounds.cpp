@@ -114,14 +114,15 @@ TEST_F(SoundsTest, AForgottenTickAndAResetWorldAreNotHeard) {
 
 TEST_F(SoundsTest, TheWorldReportsWhatHappensInIt) {
     // A fish under the pointer with the right button held pops by its size.
-    TRybka* fish = TRybka::Create(200, 200, 0, 0);
+    // The step frees the fish: its size is taken before.
+    const double fishSize = TRybka::Create(200, 200, 0, 0)->Size;
     MouseX = 200, MouseY = 200;
     RightDown = true;
     ProcessRybki();
     SoundsEndTick();
     ASSERT_EQ(Sink.Played.size(), 1u);
     EXPECT_EQ(Sink.Played[0].Kind, TSoundKind::Pop);
-    EXPECT_EQ(Sink.Played[0].Size, float(fish->Size));
+    EXPECT_EQ(Sink.Played[0].Size, float(fishSize));
     EXPECT_EQ(RybkiList.Count(), 0);
     RightDown = false;
 
