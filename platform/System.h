@@ -23,6 +23,8 @@ void SetSystemAside();
 std::string DisplayName();
 // Why no window can be opened at all, before trying; empty when one may.
 std::string NoDisplayReason();
+// Whether a message box can be shown without a connection to a display.
+bool BoxWithoutDisplay();
 // True when another copy already runs for this user and display, with a
 // line on standard error.
 bool AnotherCopyRuns(const std::string& display);

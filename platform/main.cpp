@@ -36,6 +36,7 @@ void ShowBox(const std::string& message, const std::string& caption) {
     // A parent who started the toy from a terminal, or a log, sees it too;
     // and where no box can be shown, this line is all there is.
     std::fprintf(stderr, "migotek: %s: %s\n", caption.c_str(), text.c_str());
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !BoxWithoutDisplay()) return;
     StepAsideForBox(Window, true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
     StepAsideForBox(Window, false);

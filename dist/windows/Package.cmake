@@ -2,7 +2,7 @@
 # as: an installer (target installer, NSIS) and a zip to unpack anywhere
 # (target zip). Both are made from one folder, package-windows/Migotek in the
 # build folder, laid out as installed: migotek.exe, SDL2.dll, dane\*.tga and
-# locale\LANG\LC_MESSAGES\migotek.mo, beside the copyright notice.
+# locale\LANG\LC_MESSAGES\migotek.mo, beside the licence and the copyright notice.
 # Included by platform/windows/Build.cmake.
 
 # Made by make-icon.sh from the desktop icon and committed (see there why).
@@ -21,13 +21,8 @@ set(STAGE_COMMANDS
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE}/dane
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:migotek> $<TARGET_FILE:SDL2::SDL2> ${STAGE}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/copyright ${STAGE}/copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${STAGE}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${DANE_FILES} ${STAGE}/dane/)
-# No licence has been chosen yet: one added later travels with the program,
-# and the installer shows it. The glob brings it in at the next build.
-file(GLOB LICENSE_FILE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
-if(LICENSE_FILE)
-  list(APPEND STAGE_COMMANDS COMMAND ${CMAKE_COMMAND} -E copy ${LICENSE_FILE} ${STAGE}/LICENSE.txt)
-endif()
 # The symbols of a static link are half the program, and no user reads them;
 # SDL2.dll is built with its debugging sections.
 if(CMAKE_STRIP)
@@ -64,7 +59,7 @@ add_custom_command(OUTPUT ${STAGE_STAMP}
   ${STAGE_COMMANDS}
   COMMAND ${CMAKE_COMMAND} -E touch ${STAGE_STAMP}
   DEPENDS migotek $<TARGET_FILE:migotek> $<TARGET_FILE:SDL2::SDL2> ${DANE_FILES} ${MIGOTEK_CATALOGUES}
-    ${CMAKE_SOURCE_DIR}/dist/copyright ${LICENSE_FILE}
+    ${CMAKE_SOURCE_DIR}/dist/copyright ${CMAKE_SOURCE_DIR}/LICENSE
   COMMENT "Laying out the files to hand out"
   VERBATIM)
 

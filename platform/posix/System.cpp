@@ -54,6 +54,10 @@ std::string NoDisplayReason() {
     return Tr("neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
+// A box is a window on the display like any other; without one, the helper
+// SDL would start to show it (zenity) only adds its own complaint.
+bool BoxWithoutDisplay() { return false; }
+
 bool EnterFolder(const std::string& folder) {
     if (chdir(folder.c_str()) == 0) return true;
     std::perror("chdir");

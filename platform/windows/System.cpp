@@ -74,6 +74,8 @@ void EndSystem() {
 
 std::string DisplayName() { return ""; }
 std::string NoDisplayReason() { return ""; }
+// Windows shows a box on its own desktop, and it is all a user sees there.
+bool BoxWithoutDisplay() { return true; }
 
 std::string SystemLanguage() {
     wchar_t name[LOCALE_NAME_MAX_LENGTH];

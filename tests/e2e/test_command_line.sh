@@ -3,7 +3,7 @@
 # on standard output and end with 0 without opening a window, any other
 # argument gets the usage on standard error and exit code 2. Started without
 # arguments the toy says nothing on standard error, even where ALSA finds no
-# sound card.
+# sound card. Every setting is described in the help, in every language.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -30,6 +30,26 @@ for arg in --help -h; do
   done
 done
 cat "$E2E_OUT/help.out"
+
+# Every setting the program reads is in the help, in each of its languages,
+# in the manual page and in the README.
+settings=$(cd "$MIGOTEK_SOURCE_DIR" && grep -rhoE 'YesNoSetting\("MIGOTEK_[A-Z_]+"' \
+  core text graphics objects creatures panel game sound platform | grep -oE 'MIGOTEK_[A-Z_]+' | sort -u)
+[ "$(wc -w <<<"$settings")" -ge 5 ] || fail "the sources read only these settings: $settings"
+for lang in $(grep -v -E '^\s*(#|$)' "$MIGOTEK_SOURCE_DIR/po/LINGUAS"); do
+  LC_ALL=C.UTF-8 LANGUAGE=$lang run "help-$lang" --help
+  [ "$CODE" = 0 ] || fail "--help in $lang gave exit code $CODE"
+  ! cmp -s "$E2E_OUT/help.out" "$E2E_OUT/help-$lang.out" || fail "the help is not translated into $lang"
+  for setting in $settings; do
+    grep -qE "^  $setting=[01] +[^ ]" "$E2E_OUT/help-$lang.out" || fail "the help in $lang does not describe $setting"
+  done
+done
+for setting in $settings; do
+  grep -qE "^  $setting=[01] +[^ ]" "$E2E_OUT/help.out" || fail "the help does not describe $setting"
+  grep -qx "\.B $setting" "$MIGOTEK_SOURCE_DIR/dist/migotek.6" || fail "the manual page does not describe $setting"
+  grep -qE "^\| \`$setting=[01]\` \| " "$MIGOTEK_SOURCE_DIR/README.md" || fail "the README's settings do not name $setting"
+done
+echo "settings described: $(tr '\n' ' ' <<<"$settings")"
 
 run version --version
 [ "$CODE" = 0 ] || fail "--version gave exit code $CODE"

@@ -24,18 +24,35 @@ launch() {
   APP_PID=$!
 }
 
+# Where no display can be reached there is nowhere to show a box: standard
+# error holds the program's own lines and nothing else (no complaint of a
+# box's helper, such as zenity's, which mutter brings along).
+only_own_lines() {
+  local stray
+  stray=$(grep -v '^migotek: ' "$E2E_OUT/$1.err" || true)
+  [ -z "$stray" ] || fail "$1: lines not the program's own on standard error: $stray"
+}
+
 # 1. No display at all: a message on standard error, exit code 1, at once.
 launch no-display -u DISPLAY -u WAYLAND_DISPLAY
 wait_exit 10
 [ "$EXIT_CODE" = 1 ] || fail "with no display: exit code $EXIT_CODE"
 grep -q "Cannot open display" "$E2E_OUT/no-display.err" || fail "with no display: $(cat "$E2E_OUT/no-display.err")"
+only_own_lines no-display
 echo "no display: $(tail -n1 "$E2E_OUT/no-display.err")"
 
-# A display nobody serves: the message names it.
-launch nobody DISPLAY=:999999
+# A display nobody serves, X11's or Wayland's: the message names it.
+launch nobody -u WAYLAND_DISPLAY DISPLAY=:999999
 wait_exit 10
 [ "$EXIT_CODE" = 1 ] || fail "with an unserved display: exit code $EXIT_CODE"
 grep -q "Cannot open display :999999" "$E2E_OUT/nobody.err" || fail "unserved display: $(cat "$E2E_OUT/nobody.err")"
+only_own_lines nobody
+launch nobody-wayland -u DISPLAY WAYLAND_DISPLAY=migotek-nobody-$$
+wait_exit 10
+[ "$EXIT_CODE" = 1 ] || fail "with an unserved Wayland display: exit code $EXIT_CODE"
+grep -q "Cannot open display migotek-nobody-$$" "$E2E_OUT/nobody-wayland.err" ||
+  fail "unserved Wayland display: $(cat "$E2E_OUT/nobody-wayland.err")"
+only_own_lines nobody-wayland
 
 start_xvfb
 real=${DISPLAY#:}

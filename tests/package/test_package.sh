@@ -2,11 +2,13 @@
 # Builds the Debian package from the build tree, checks it as Debian's tools
 # do (dpkg-shlibdeps found the libraries; lintian, pedantic and with its
 # notes, says nothing but what the package's overrides justify; the program
-# is hardened as dpkg-buildflags hardens and stripped as Debian strips),
-# installs it into a temporary root and validates what it installed: the
-# desktop entry with its Polish names, the AppStream metainfo, the icon, the
-# pictures and the translations' catalogues. Leaves the unpacked root in
-# $PACKAGE_OUT/root for the end-to-end test that starts it.
+# is hardened as dpkg-buildflags hardens, so that plain hardening-check
+# passes, and stripped as Debian strips), installs it into a temporary root
+# and validates what it installed: the desktop entry with its Polish names,
+# the AppStream metainfo, the icon, the pictures, the translations'
+# catalogues, and one licence in LICENSE, the copyright file and the
+# metainfo. Leaves the unpacked root in $PACKAGE_OUT/root for the end-to-end
+# test that starts it.
 # Needs MIGOTEK_BUILD_DIR and PACKAGE_OUT (CTest sets them).
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -55,19 +57,49 @@ for po in "$MIGOTEK_SOURCE_DIR"/po/*.po; do
   cmp -s "$MIGOTEK_BUILD_DIR/locale/$lang/LC_MESSAGES/migotek.mo" "$root/$mo" || fail "the package lacks $mo, or it differs"
 done
 
-# Hardened: each of dpkg-buildflags' hardening features is in the program.
+# Hardened: plain hardening-check, as a packager runs it, passes, and each of
+# its features it can see is in the program.
 bin=$root/usr/bin/migotek
-hardening-check "$bin" >"$out/hardening.txt" 2>&1 || true
+code=0
+hardening-check "$bin" >"$out/hardening.txt" 2>&1 || code=$?
 cat "$out/hardening.txt"
+[ "$code" = 0 ] || fail "hardening-check exits with $code"
 for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' \
-               'Read-only relocations' 'Immediate binding'; do
+               'Read-only relocations' 'Immediate binding' 'Control flow integrity'; do
   grep -q "^ $feature: yes" "$out/hardening.txt" || fail "hardening-check: $feature is not yes"
 done
+# Stack-clash probes show only in a frame larger than a page, which the
+# program has none of, and its CET marks are asked of the linker outright:
+# every unit was compiled for both.
+python3 - "$MIGOTEK_BUILD_DIR/compile_commands.json" <<'PY' || fail "units compiled without the stack-clash or CET flags"
+import json, sys
+units = json.load(open(sys.argv[1]))
+bare = [u["file"] for u in units
+        if not {"-fstack-clash-protection", "-fcf-protection"} <= set(u["command"].split())]
+print(f"{len(units)} units, {len(bare)} without -fstack-clash-protection -fcf-protection", *bare, sep="\n  ")
+sys.exit(1 if bare or not units else 0)
+PY
 # Stripped of its symbols and of the compilers' notes.
 sections=$(readelf -SW "$bin")
 for section in .symtab .comment .debug_info; do
   ! grep -qF " $section " <<<"$sections" || fail "the packaged program keeps its $section section"
 done
+
+# One licence everywhere: the copyright file, in Debian's machine-readable
+# form, gives every file but the font sheet the MIT licence whose terms it
+# carries word for word from LICENSE, and the metainfo names the same.
+copyright=$root/usr/share/doc/migotek/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+[ "$(awk -v RS= '/^Files: \*\n/' "$copyright" | sed -n 's/^License: //p')" = MIT ] ||
+  fail "the copyright file does not give every file the MIT licence"
+[ "$(awk -v RS= '/^Files: dane\/font.tga\n/' "$copyright" | sed -n 's/^License: //p')" = OFL-1.1 ] ||
+  fail "the copyright file does not keep the font sheet's licence"
+diff <(sed -n '/^Permission is hereby granted/,/^SOFTWARE\.$/p' "$MIGOTEK_SOURCE_DIR/LICENSE") \
+     <(awk -v RS= '/^License: MIT\n/' "$copyright" | sed '1d; s/^ //; s/^\.$//') >"$out/licence.diff" ||
+  fail "the copyright file's MIT terms differ from LICENSE: $(cat "$out/licence.diff")"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/org.migotek.Migotek.metainfo.xml" ||
+  fail "the metainfo names another licence"
 
 desktop-file-validate "$root/usr/share/applications/org.migotek.Migotek.desktop"
 # The child's session: its command beside the toy, an entry the display
