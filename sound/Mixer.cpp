@@ -21,7 +21,6 @@ void TMixer::Fill(float* out, int32_t frames) {
     while (queue_.Pop(sound)) {
         if (muted) continue;
         synth_.Start(sound);
-        if (sound.Character != 0) synth_.Say(sound.Character);
     }
     synth_.SetWeather(rain_.load(std::memory_order_relaxed), snow_.load(std::memory_order_relaxed));
     synth_.Render(out, frames);

@@ -40,6 +40,16 @@ float PitchOfSize(float size, float scale, float lowest, float highest) {
 float Glide(int32_t rate, double seconds) {
     return static_cast<float>(1 - std::exp(-1 / (seconds * rate)));
 }
+
+// A bell that makes way for its name (bench/names-heard.sh): a short soft
+// strike that has faded by the time the name is well under way. It comes
+// before the name, not under it: its strike would lie on the name's first
+// consonant, all that tells B from D, P, T and V.
+constexpr double NamedBellLength = 0.12;
+constexpr float NamedBellLevel = 0.5f;
+// What sounds beside a name is turned down to (-12 dB), within some 10 ms.
+constexpr float DuckLevel = 0.25f;
+constexpr double DuckTime = 0.01;
 }
 
 TSynth::TSynth(int32_t sampleRate, uint32_t seed)
@@ -50,6 +60,8 @@ TSynth::TSynth(int32_t sampleRate, uint32_t seed)
       dripLength_(Samples(0.05)),
       hushCoefficient_(static_cast<float>(1 - std::exp(-TwoPi * 600 / rate_))),
       nameFadeSamples_(Samples(0.006)),
+      nameLead_(Samples(NameLead)),
+      duckGlide_(Glide(rate_, DuckTime)),
       gainGlide_(Glide(rate_, 0.008)),
       limitRelease_(Glide(rate_, 0.1)) {
     lastStart_.fill(-(int64_t{1} << 40));
@@ -76,47 +88,61 @@ void TSynth::SetWeather(float rain, float snow) {
 
 void TSynth::SetGain(float gain) { gainTarget_ = std::clamp(std::isnan(gain) ? 0.0f : gain, 0.0f, 1.0f); }
 
-void TSynth::Say(char character) {
-    if (!names_ || gainTarget_ == 0) return;
+bool TSynth::Say(char character, int32_t lead) {
+    if (!names_ || gainTarget_ == 0) return false;
     const TClip clip = names_->Clip(character);
-    if (!clip) return;
-    if (!name_.Clip) {
-        name_ = {clip, 0, 0, {}};
-        return;
+    if (!clip) return false;
+    lead = std::max(lead, 0);
+    // Not yet heard: nothing to fade.
+    if (!name_.Clip || name_.Wait > 0) {
+        name_ = {clip, lead, 0, 0, {}, 0};
+        return true;
     }
     // A fade already under way goes on; only what follows it changes.
     if (name_.FadeLeft == 0) name_.FadeLeft = nameFadeSamples_;
     name_.Next = clip;
+    name_.NextWait = std::max(lead - name_.FadeLeft, 0);
+    return true;
 }
 
 float TSynth::NameSample() {
     if (!name_.Clip) return 0;
+    if (name_.Wait > 0) {
+        --name_.Wait;
+        return 0;
+    }
     float s = name_.Clip.Samples[name_.Position];
     if (name_.FadeLeft > 0) s *= static_cast<float>(name_.FadeLeft) / static_cast<float>(nameFadeSamples_);
     const bool ended = ++name_.Position >= name_.Clip.Length || (name_.FadeLeft > 0 && --name_.FadeLeft == 0);
-    if (ended) name_ = {name_.Next, 0, 0, {}};
+    if (ended) name_ = {name_.Next, name_.NextWait, 0, 0, {}, 0};
     return s;
 }
 
-void TSynth::Begin(TVoice& voice, TSound sound) {
+void TSynth::Begin(TVoice& voice, TSound sound, bool named) {
     voice = {};
     voice.Active = true;
     voice.Sound = sound;
     voice.Sound.Loudness = std::clamp(std::isnan(sound.Loudness) ? 1.0f : sound.Loudness, 0.0f, MaxMergedLoudness);
-    voice.Length = Samples(Shapes[static_cast<int>(sound.Kind)].Length);
+    voice.Named = named;
+    voice.Length = Samples(named ? NamedBellLength : Shapes[static_cast<int>(sound.Kind)].Length);
 }
 
 void TSynth::Start(const TSound& sound) {
     const int kind = static_cast<int>(sound.Kind);
     if (kind < 0 || kind >= SoundKindCount || gainTarget_ == 0) return;
+    // The name is said even when its letter's sound is dropped below. The
+    // bell's strike would hide the name's first consonant: it comes first.
+    const bool bell = sound.Kind == TSoundKind::Plink;
+    const bool named = sound.Character != 0 && Say(sound.Character, bell ? nameLead_ : 0) && bell;
     if (clock_ - lastStart_[kind] < Samples(Shapes[kind].MinGap)) return;
     lastStart_[kind] = clock_;
     for (TVoice& v : voices_)
-        if (!v.Active) return Begin(v, sound);
+        if (!v.Active) return Begin(v, sound, named);
     // Every voice busy: one already giving way takes this sound instead.
     for (TVoice& v : voices_)
         if (v.FadeLeft > 0) {
             v.Pending = sound;
+            v.PendingNamed = named;
             return;
         }
     TVoice* done = &voices_[0];
@@ -125,6 +151,7 @@ void TSynth::Start(const TSound& sound) {
     done->FadeLeft = fadeSamples_;
     done->HasPending = true;
     done->Pending = sound;
+    done->PendingNamed = named;
 }
 
 float TSynth::VoiceSample(TVoice& v) {
@@ -161,7 +188,10 @@ float TSynth::VoiceSample(TVoice& v) {
                 v.Phase[i] += TwoPi * f0 * Ratio[i] / rate_;
                 s += Level[i] * static_cast<float>(std::sin(v.Phase[i])) * std::exp(-t / Decay[i]);
             }
-            s *= 0.09f * loud * Envelope(t, 0.002f, 1e9f, length, 0.05f);
+            if (v.Named)
+                s *= NamedBellLevel * 0.09f * loud * Envelope(t, 0.002f, 1e9f, length, length / 2);
+            else
+                s *= 0.09f * loud * Envelope(t, 0.002f, 1e9f, length, 0.05f);
             break;
         }
         case TSoundKind::WhooshUp:
@@ -226,10 +256,17 @@ void TSynth::Render(float* out, int32_t frames) {
                 voice *= static_cast<float>(v.FadeLeft) / static_cast<float>(fadeSamples_);
                 if (--v.FadeLeft == 0) v.Active = false;
             }
-            if (!v.Active && v.HasPending) Begin(v, v.Pending);
+            if (!v.Active && v.HasPending) Begin(v, v.Pending, v.PendingNamed);
             s += voice;
         }
-        s += NameSample();
+        const float name = NameSample();
+        if (name_.Clip && name_.Wait == 0) {
+            duck_ += (DuckLevel - duck_) * duckGlide_;
+        } else if (duck_ != 1) {
+            duck_ += (1 - duck_) * duckGlide_;
+            if (duck_ > 0.9999f) duck_ = 1;
+        }
+        s = s * duck_ + name;
         gain_ += (gainTarget_ - gain_) * gainGlide_;
         if (gainTarget_ == 0 && gain_ < 1e-4f) {
             gain_ = 0;
