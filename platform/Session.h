@@ -31,6 +31,11 @@ bool EndsProgram(const SDL_KeyboardEvent& key);
 // full-screen window would hide the box, it steps aside. The window may be null.
 void StepAsideForBox(SDL_Window* window, bool aside);
 
+// Where the window is on the desktop, as its window system tells it: SDL
+// keeps a full-screen X11 window where it was made full screen, even after
+// the window manager has put it on another monitor.
+SDL_Rect WindowPlace(SDL_Window* window);
+
 // Whether the window is a Wayland client's: only there does a desktop keep
 // an answer about the keys (XWayland's grab asks nothing).
 bool IsWaylandWindow(SDL_Window* window);

@@ -51,6 +51,24 @@ void AllowXWaylandKeyboardGrab(SDL_Window* window) {
     XFlush(display);
 }
 
+SDL_Rect WindowPlace(SDL_Window* window) {
+    SDL_Rect place{};
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return place;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes{};
+    Window child = 0;
+    if (XGetWindowAttributes(display, info.info.x11.window, &attributes) &&
+        XTranslateCoordinates(display, info.info.x11.window, attributes.root, 0, 0, &place.x, &place.y, &child)) {
+        place.w = attributes.width;
+        place.h = attributes.height;
+    }
+    return place;
+}
+
 bool EndsProgram(const SDL_KeyboardEvent& key) {
     return key.type == SDL_KEYDOWN && key.keysym.scancode == SDL_SCANCODE_F4 && (key.keysym.mod & KMOD_ALT);
 }

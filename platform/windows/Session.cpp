@@ -46,6 +46,13 @@ void StepAsideForBox(SDL_Window* window, bool aside) {
 }
 
 void AllowXWaylandKeyboardGrab(SDL_Window*) {}
+SDL_Rect WindowPlace(SDL_Window* window) {
+    SDL_Rect place{};
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.w, &place.h);
+    return place;
+}
+
 bool IsWaylandWindow(SDL_Window*) { return false; }
 bool DisplayLost(SDL_Window*) { return false; }
 

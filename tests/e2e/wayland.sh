@@ -65,7 +65,7 @@ EOF
   env -i PATH=/usr/bin:/bin HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_DIR/run" \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --clear-groups \
-    sway -c "$SWAY_DIR/config" >"$E2E_OUT/sway.log" 2>&1 &
+    sway ${SWAY_FLAGS:-} -c "$SWAY_DIR/config" >"$E2E_OUT/sway.log" 2>&1 &
   SWAY_PID=$!
   local end=$(( $(date +%s) + 60 )) socket= ipc=
   while [ "$(date +%s)" -lt "$end" ]; do
@@ -267,7 +267,7 @@ start_gnome_shell() {
   for attempt in 1 2 3; do
     env -i PATH=/usr/bin:/bin HOME="$GNOME_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
       XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME DBUS_SYSTEM_BUS_ADDRESS="unix:path=$GNOME_DIR/system_bus" \
-      dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" \
+      dbus-run-session -- gnome-shell --headless --wayland --unsafe-mode --virtual-monitor "${SCREEN_W}x${SCREEN_H}" ${GNOME_SHELL_FLAGS:-} \
       >"$E2E_OUT/gnome-shell.$attempt.log" 2>&1 &
     MUTTER_RUN=$!
     end=$(( $(date +%s) + 60 ))

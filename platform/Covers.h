@@ -1,0 +1,40 @@
+#pragma once
+// With more than one monitor the playfield is on one of them; every other
+// shows a plain window of the background's colour, so that a child finds
+// no desktop there. The covers take no input of their own and follow the
+// monitors as they are plugged in and out.
+#include <SDL.h>
+
+#include <vector>
+
+class SeatWatch;
+
+class Covers {
+public:
+    // Covers what needs covering and repaints what needs it. Called after
+    // the events are read; the displays are looked at again after a
+    // display's event, and about once a second in case none comes. The
+    // covers are painted with the playfield's GL context, which is current
+    // on the playfield again on return.
+    void Follow(SDL_Window* playfield, SDL_GLContext context, SeatWatch& seat);
+    // A display came, went or changed.
+    void DisplaysChanged() { checkDue_ = true; }
+    // True when the event is a cover's: it is the covers' and no one else's.
+    bool TakeWindowEvent(const SDL_WindowEvent& event);
+
+private:
+    struct TCover {
+        SDL_Window* Window;
+        SDL_Rect Bounds;
+        bool Painted;
+    };
+    void Check(SDL_Window* playfield);
+    void Paint(TCover& cover, SDL_Window* playfield, SDL_GLContext context);
+
+    std::vector<TCover> covers_;
+    bool checkDue_ = true;
+    Uint32 lastCheck_ = 0;
+    float colour_[3] = {-1, -1, -1};
+    // A cover that took the focus, to be handed back to the playfield.
+    SDL_Window* focused_ = nullptr;
+};
