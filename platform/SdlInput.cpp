@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "core/Numeric.h"
+#include "platform/PointerWatch.h"
+
 namespace {
 int ButtonIndex(Uint8 sdlButton);
 
@@ -25,17 +28,34 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         return;
     }
     if (!focused_) return;
+    if (TPointerMotion motion{}; PointerMotionOf(event, motion)) {
+        if (!watched_) return;
+        if (motion.What == TPointerMotion::Position)
+            MoveTo(motion.X, motion.Y);
+        else
+            Move(RoundInt(motion.X), RoundInt(motion.Y));
+        return;
+    }
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            // A finger's own events carry it; so does the watch's, where one is kept.
+            if (watched_ || event.motion.which == SDL_TOUCH_MOUSEID || Elsewhere(event.motion.windowID)) break;
             // Relative mode: yrel is positive toward the user, as wanted.
-            unstamped_.push_back({0, TInputEvent::Motion, event.motion.xrel, event.motion.yrel});
+            Move(event.motion.xrel, event.motion.yrel);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || Elsewhere(event.button.windowID)) break;
             unstamped_.push_back({0, event.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::ButtonDown : TInputEvent::ButtonUp,
                                   ButtonIndex(event.button.button), 0});
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            TakeFinger(event.tfinger, event.type);
+            break;
         case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || Elsewhere(event.wheel.windowID)) break;
             // One notch is 120, positive when turned away from the user.
             int y = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
@@ -54,6 +74,48 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+void SdlInput::SetPlayfield(Uint32 windowId, int width, int height, int32_t worldWidth, int32_t worldHeight) {
+    playfield_ = windowId;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    place_.SetSizes(width, height, worldWidth, worldHeight);
+}
+
+void SdlInput::Update() {
+    InputSource::Update();
+    place_.Took(MotionX(), MotionY());
+}
+
+void SdlInput::Move(int32_t dx, int32_t dy) {
+    place_.Queue(dx, dy);
+    unstamped_.push_back({0, TInputEvent::Motion, dx, dy});
+}
+
+void SdlInput::MoveTo(double x, double y) {
+    const PointerPlace::TCounts c = place_.QueueTo(x, y);
+    if (c.X != 0 || c.Y != 0) unstamped_.push_back({0, TInputEvent::Motion, c.X, c.Y});
+}
+
+// SDL gives a finger's place as a part of the window's width and height.
+void SdlInput::TakeFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    if (Elsewhere(finger.windowID)) return;
+    const double x = double(finger.x) * windowWidth_, y = double(finger.y) * windowHeight_;
+    actions_.clear();
+    if (type == SDL_FINGERDOWN)
+        touch_.Down(finger.fingerId, x, y, actions_);
+    else if (type == SDL_FINGERMOTION)
+        touch_.Move(finger.fingerId, x, y, actions_);
+    else
+        touch_.Up(finger.fingerId, actions_);
+    for (const auto& a : actions_) {
+        if (a.What == TouchButtons::TAction::MoveTo)
+            MoveTo(a.X, a.Y);
+        else
+            unstamped_.push_back(
+                {0, a.What == TouchButtons::TAction::Press ? TInputEvent::ButtonDown : TInputEvent::ButtonUp, a.Button, 0});
     }
 }
 
@@ -83,6 +145,8 @@ void SdlInput::SetFocused(bool focused) {
     if (!focused) {
         unstamped_.clear();
         Forget();
+        place_.DropQueued();
+        touch_.Forget();
     }
 }
 

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/SdlInput.h"
 #include "platform/SdlSound.h"
 #include "platform/CommandLine.h"
+#include "platform/Covers.h"
 #include "platform/KeysAnswers.h"
+#include "platform/PointerWatch.h"
 #include "platform/Session.h"
 #include "platform/System.h"
 #include "platform/UserTexts.h"
@@ -61,6 +64,8 @@ bool ConnectToDisplay() {
 }
 
 SDL_GLContext Context = nullptr;
+// The other monitors' plain windows.
+Covers OtherMonitors;
 SDL_DisplayMode Desktop{};
 bool FrameShown = false;
 void Swap() {
@@ -114,15 +119,30 @@ public:
     EndProgram(1);
 }
 
+// Kept where SDL's own motion can't be trusted for every pointer.
+std::unique_ptr<PointerWatch> Pointer;
+SdlInput* PlayInput = nullptr;
+
 void UseDrawableSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(Window, &w, &h);
     SetWindowSize(w, h);
+    // Positions come in window units, which are pixels but on a scaled Wayland output.
+    int units = 0, unitsHigh = 0;
+    SDL_GetWindowSize(Window, &units, &unitsHigh);
+    if (PlayInput) PlayInput->SetPlayfield(SDL_GetWindowID(Window), units, unitsHigh, WorldWidth, WorldHeight);
+}
+
+void HoldPointer(bool inFront) {
+    if (Pointer)
+        Pointer->Hold(inFront);
+    else
+        SDL_SetRelativeMouseMode(inFront ? SDL_TRUE : SDL_FALSE);
 }
 
 void TakeMouse(SdlInput& input, TickSource& ticks, bool inFront) {
     input.SetFocused(inFront);
-    SDL_SetRelativeMouseMode(inFront ? SDL_TRUE : SDL_FALSE);
+    HoldPointer(inFront);
     if (inFront)
         ticks.Activate();
     else
@@ -170,6 +190,7 @@ void OpenFreshWindow(TLoop& loop) {
     loop.InFront = false;
     SDL_Window* old = Window;
     Window = fresh;
+    if (Pointer) Pointer->Follow(Window);
     // Shown before the focus is handed to it: a window without a picture
     // is not yet on the screen to take it. Handed over while the old window
     // still has the focus to hand.
@@ -241,7 +262,15 @@ void HandleEvent(const SDL_Event& e, TLoop& loop) {
             }
             loop.Input.HandleEvent(e);
             break;
+        case SDL_DISPLAYEVENT:
+            OtherMonitors.DisplaysChanged();
+            break;
         case SDL_WINDOWEVENT:
+            // A cover's, or of a window gone since: not the playfield's.
+            if (e.window.windowID != SDL_GetWindowID(Window)) {
+                OtherMonitors.TakeWindowEvent(e.window);
+                break;
+            }
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UseDrawableSize();
@@ -255,6 +284,10 @@ void HandleEvent(const SDL_Event& e, TLoop& loop) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (WatchingKeysAnswer) KeysAnswers.LookUp();
                     break;
+                // A window manager's close: SDL quits only when the last
+                // window closes, and the covers are windows too.
+                case SDL_WINDOWEVENT_CLOSE:
+                    EndProgram(0);
                 default: break;
             }
             break;
@@ -270,6 +303,7 @@ void DrainEvents(TLoop& loop) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) HandleEvent(e, loop);
     loop.Input.Stamp(loop.Clock.Counter());
+    OtherMonitors.Follow(Window, Context, loop.Seat);
     if (WatchingKeysAnswer)
         if (const auto reply = KeysAnswers.Take()) TakeKeysReply(*reply, loop);
     // Taken up once the events read so far are handled: a keyboard that
@@ -277,7 +311,7 @@ void DrainEvents(TLoop& loop) {
     const bool pointerArrived = loop.Seat.TakePointerArrived();
     if (InFront(loop.Seat) != loop.InFront || (loop.InFront && pointerArrived)) {
         loop.InFront = InFront(loop.Seat);
-        if (pointerArrived) SDL_SetRelativeMouseMode(SDL_FALSE);
+        if (pointerArrived) HoldPointer(false);
         TakeMouse(loop.Input, loop.Ticks, loop.InFront);
     }
 }
@@ -292,6 +326,8 @@ int main(int argc, char** argv) {
     if (!exeDir.empty()) StartTranslations(CatalogueFolder(exeDir), SystemLanguage());
     if (const int code = AnswerCommandLine(ParseCommandLine(argc, argv), stdout, stderr); code >= 0) return code;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A finger comes once, as a finger.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     MessageBoxHook = ShowBox;
     // A child double-clicking the launcher again brings nothing new up.
     if (AnotherCopyRuns(DisplayName())) return 0;
@@ -340,10 +376,16 @@ int main(int argc, char** argv) {
     SwapBuffersHook = Swap;
     GlProcAddressHook = SDL_GL_GetProcAddress;
     UseDrawableSize();
-
+    // Shown before the playfield's first frame: a desktop gives the focus
+    // to the window shown last.
+    OtherMonitors.Follow(Window, Context, seat);
 
     SdlInput input;
     Inp = &input;
+    PlayInput = &input;
+    Pointer = WatchPointer(Window);
+    input.SetWatched(Pointer != nullptr);
+    UseDrawableSize();
     SdlClock clock;
     TickSource ticks(clock);
     TLoop loop{input, ticks, seat, clock, false};

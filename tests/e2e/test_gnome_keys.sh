@@ -72,7 +72,7 @@ wait_until 60 "the keyboard's focus" more enters "$log" 0
 shown() { [ "$(notice_pixels "$(gnome_screenshot refused-title)")" -gt 200 ]; }
 wait_until 30 "the notice on the title" shown
 # Asked again in this run: a fresh window, which GNOME asks about.
-locks() { grep -c 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$1" || true; }
+locks() { grep -c 'zwp_confined_pointer_v1@[0-9]*\.confined()' "$1" || true; }
 toplevels() { grep -c 'xdg_surface@[0-9]*\.get_toplevel(' "$1" || true; }
 question_gone || fail "a question with a refusal stored"
 locked=$(locks "$log")
@@ -85,8 +85,8 @@ wait_until 30 "GNOME storing the grant" stored_is GRANTED
 gone() { [ "$(notice_pixels "$(gnome_screenshot asked-title)")" -lt 20 ]; }
 wait_until 30 "the notice gone from the title" gone
 [ "$(refusal_lines "$log")" = 1 ] || fail "the refusal told $(refusal_lines "$log") times"
-# The fresh window has the pointer locked in place, as the first had.
-wait_until 30 "the pointer locked on the fresh window" more locks "$log" "$locked"
+# The fresh window has the pointer confined to it, as the first had.
+wait_until 30 "the pointer confined to the fresh window" more locks "$log" "$locked"
 # The keys are held now: Super+H leaves the toy in front, and a key after
 # it reaches the toy (evdev 30 is A).
 left=$(leaves "$log")

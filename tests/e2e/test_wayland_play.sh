@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Playing on sway, with a seat whose devices come and go: the toy starts
-# while the seat has a keyboard but no pointer, and locks the pointer once
+# while the seat has a keyboard but no pointer, and confines the pointer once
 # one appears; its cursor follows relative motion, painting with the left
 # button paints letters, and their keys pop them. With the keyboard gone
 # the toy stays in front and keeps drawing; a pointer that goes and comes
-# back is locked again.
+# back is confined again.
 source "$(dirname "$0")/wayland.sh"
 start_sway
 start_seat --no-pointer
 APP_ENV=(WAYLAND_DEBUG=client)
 start_app
 log=$E2E_OUT/app.err
-locks() { grep -c 'zwp_locked_pointer_v1@[0-9]*\.locked()' "$log" || true; }
+locks() { grep -c 'zwp_confined_pointer_v1@[0-9]*\.confined()' "$log" || true; }
 more_locks() { [ "$(locks)" -gt "$1" ]; }
 wait_until 30 "the keyboard's focus" grep -q 'wl_keyboard@[0-9]*\.enter(' "$log"
-[ "$(locks)" = 0 ] || fail "a pointer locked before there was one"
+[ "$(locks)" = 0 ] || fail "a pointer confined before there was one"
 
 seat pointer on
-wait_until 30 "the pointer locked once it appeared" more_locks 0
-echo "pointer locked after it appeared: $(grep -m1 'locked()' "$log")"
+wait_until 30 "the pointer confined once it appeared" more_locks 0
+echo "pointer confined after it appeared: $(grep -m1 'confined()' "$log")"
 
 wait_empty_playfield play
 empty=$EMPTY
@@ -50,11 +50,11 @@ move_by 200 -100
 moved() { [ "$(changed "$before" "$(screenshot play-moved)")" -gt 50 ]; }
 wait_until 30 "the cursor moving with no keyboard on the seat" moved
 
-# The pointer goes and comes back: locked again, and it moves the cursor.
+# The pointer goes and comes back: confined again, and it moves the cursor.
 n=$(locks)
 seat pointer off
 seat pointer on
-wait_until 30 "the pointer locked again" more_locks "$n"
+wait_until 30 "the pointer confined again" more_locks "$n"
 before=$(screenshot play-pointer-back)
 move_by -100 50
 wait_until 30 "the cursor moving with the new pointer" moved

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Absolute pointers on X11 (a remote desktop's, a virtual machine's
+# tablet, a test's: `xdotool mousemove X Y`, which warps the pointer, and
+# XTest's absolute motion) put the toy's cursor where they point, on screens
+# of two sizes, with the field at full resolution and at the scale the toy
+# picks itself; a mouse's relative moves still go 2 units a count, also on
+# from where an absolute move left the cursor; a press held at an absolute
+# point paints there.
+source "$(dirname "$0")/lib.sh"
+
+# The cursor's tip in a shot, as "X Y": the top-left corner of the largest
+# patch that differs from the empty playfield within 150 pixels of the point
+# (X, Y) (the cursor parked in the corner, or a speck of an effect, is not
+# it); nothing when nothing differs there.
+tip_near() {
+  local shot=$1 x=$2 y=$3 r=150 x0 y0 box
+  x0=$(( x > r ? x - r : 0 )); y0=$(( y > r ? y - r : 0 ))
+  box=$(/usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
+    -crop "$((2 * r))x$((2 * r))+${x0}+${y0}" +repage -colorspace gray -threshold 12% \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk '$NF == "gray(255)" && $4 + 0 > best { best = $4 + 0; box = $2 } END { print box }')
+  [[ $box =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  echo "$(( x0 + BASH_REMATCH[1] )) $(( y0 + BASH_REMATCH[2] ))"
+}
+# Succeeds once the cursor's tip is within two world units of (X, Y): a
+# count moves the world's pointer by 2 units; SEEN is where it was last seen.
+SEEN=
+cursor_at() {
+  local x=$1 y=$2 tip
+  tip=$(tip_near "$(screenshot "cursor-$x-$y")" "$x" "$y") || { SEEN=none; return 1; }
+  SEEN=$tip
+  set -- $tip
+  local dx=$(( $1 - x )) dy=$(( $2 - y ))
+  local tol=$(( (2 * SCREEN_W + 799) / 800 ))
+  [ "${dx#-}" -le "$tol" ] && [ "${dy#-}" -le "$tol" ]
+}
+expect_cursor() {
+  local end=$(( $(date +%s) + 20 ))
+  until cursor_at "$1" "$2"; do
+    [ "$(date +%s)" -lt "$end" ] || fail "the cursor's tip at $1,$2 ($3): seen at $SEEN"
+    sleep 0.1
+  done
+}
+
+# Pixels that differ clearly from the empty playfield in the square of
+# 2 * R pixels around (X, Y), and in the whole field below the panel.
+changed_around() {
+  local shot=$1 x=$2 y=$3 r=$4
+  /usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
+    -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage \
+    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
+# Leaf tiles (the eighth item) painted by a press held at an absolute
+# point, the cursor then taken to the corner: they lie around the point
+# (within some 100 units of it, as the heap of them comes to rest) and nowhere else.
+paint_at() {
+  local x=$1 y=$2 r=$(( 100 * SCREEN_W / 800 )) around all shot
+  park
+  pick_item 248
+  xdotool mousemove "$x" "$y"
+  expect_cursor "$x" "$y" "where the press is held"
+  xdotool mousedown 1
+  painted() { [ "$(changed_around "$(screenshot painting)" "$x" "$y" "$r")" -gt 1500 ]; }
+  wait_until 30 "leaf tiles painted at $x,$y" painted
+  xdotool mouseup 1
+  park
+  settled() {
+    local a b
+    a=$(screenshot settled-a); b=$(screenshot settled-b)
+    [ "$(changed "$a" "$b")" -eq 0 ]
+  }
+  wait_until 30 "the painted tiles at rest" settled
+  shot=$(screenshot painted)
+  around=$(changed_around "$shot" "$x" "$y" "$r")
+  all=$(changed "$EMPTY" "$shot")
+  echo "pixels changed around $x,$y: $around of $all"
+  [ "$around" -gt 1500 ] && [ $(( all - around )) -lt $(( around / 10 )) ] ||
+    fail "the tiles are not where the press was held: $around of $all changed pixels around $x,$y"
+}
+
+xtest_move() {
+  python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
+x11.XSync(display, 0)
+PY
+}
+
+one_screen() {
+  SCREEN_W=$1 SCREEN_H=$2
+  local paint=${4:-}
+  export MIGOTEK_FULL_RESOLUTION=$3
+  echo "--- ${SCREEN_W}x${SCREEN_H}, full resolution: $3"
+  start_xvfb
+  MIGOTEK_FRAME_STATS=1 start_app
+  wait_empty_playfield "abs-$1-$3"
+
+  # From the corner the roads park in, (0, 0), by relative counts to (500, 300).
+  move_by 250 -150
+  expect_cursor "$(sx 500)" "$(sy 300)" "a relative move"
+
+  # Absolute moves, anywhere below the panel.
+  local point x y
+  for point in "15 83" "86 42" "97 95" "4 30"; do
+    set -- $point
+    x=$(( SCREEN_W * $1 / 100 )); y=$(( SCREEN_H * $2 / 100 ))
+    xdotool mousemove "$x" "$y"
+    expect_cursor "$x" "$y" "xdotool mousemove $x $y"
+  done
+  # XTest's own absolute motion, as a remote desktop's server sends it
+  # (xdotool warps the pointer instead).
+  x=$(( SCREEN_W * 70 / 100 )); y=$(( SCREEN_H * 75 / 100 ))
+  xtest_move "$x" "$y"
+  expect_cursor "$x" "$y" "XTest's absolute motion to $x $y"
+  # Relative again: 2 world units a count, from where the last absolute move left it.
+  x=$(( SCREEN_W / 2 )); y=$(( SCREEN_H / 2 ))
+  xdotool mousemove "$x" "$y"
+  expect_cursor "$x" "$y" "back to the middle"
+  move_by -100 40
+  expect_cursor "$(( x - 200 * SCREEN_W / 800 ))" "$(( y + 80 * SCREEN_W / 800 ))" "relative after absolute"
+
+  [ "$paint" = paint ] && paint_at $(( SCREEN_W * 30 / 100 )) $(( SCREEN_H * 70 / 100 ))
+
+  key alt+F4
+  wait_exit 5
+  [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"
+  echo "scales drawn at: $(grep -o 'scale [0-9.]*' "$E2E_OUT/app.err" | sort -u | cut -d' ' -f2 | tr '\n' ' ')"
+  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=
+}
+
+one_screen 1280 720 1 paint
+one_screen 1920 1080 1
+one_screen 1920 1080 0
+echo "ok"
