@@ -73,20 +73,27 @@ PointerFrames::TMotion PointerFrames::Counts(double dx, double dy) {
 // unaccelerated, as a mouse the compositor does not accelerate would give
 // it. Only a mouse moves otherwise (an accelerated step), and only a
 // pointing device moves far in one step without acceleration (a mouse that
-// fast is accelerated), or sends its place again unmoved. What moved last
-// so is taken for the device in use.
+// fast is accelerated, but on the flat profile), or sends its place again
+// unmoved. A step the pointer did not follow was a mouse's pushing at the
+// window's edge, where a mouse taken for a pointing device soon goes. What
+// moved last so is taken for the device in use.
 void PointerFrames::TellPointing(int32_t fromX, int32_t fromY) {
     if (accelerated_) {
         pointing_ = false;
         return;
     }
-    if (!moved_) {
-        if (dx_ == 0 && dy_ == 0) pointing_ = true;
+    const bool still = dx_ == 0 && dy_ == 0;
+    const bool followed = moved_ ? x_ - fromX == dx_ && y_ - fromY == dy_ : still;
+    if (!followed) {
+        pointing_ = false;
         return;
     }
-    const bool followed = x_ - fromX == dx_ && y_ - fromY == dy_;
+    if (!moved_) {
+        pointing_ = true;
+        return;
+    }
     const double stepX = Units(dx_), stepY = Units(dy_);
-    if (followed && stepX * stepX + stepY * stepY >= FarStep * FarStep) pointing_ = true;
+    if (stepX * stepX + stepY * stepY >= FarStep * FarStep) pointing_ = true;
 }
 
 void PointerFrames::Clear() {
