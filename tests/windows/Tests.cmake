@@ -45,6 +45,17 @@ target_compile_definitions(migotek_unit_tests PRIVATE MIGOTEK_LOCALE_DIR="${MIGO
 target_link_options(migotek_unit_tests PRIVATE ${WINDOWS_TEST_LINK})
 windows_test(migotek_unit_tests)
 
+# The input's shared part on SDL, as on Linux: positions made counts,
+# fingers made buttons. SDL2.dll travels beside the tests as beside the program.
+add_executable(migotek_sdlinput_tests platform/test_sdlinput.cpp platform/test_pointerplace.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SdlInput.cpp ${CMAKE_SOURCE_DIR}/platform/PointerWatch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/PointerPlace.cpp)
+target_link_libraries(migotek_sdlinput_tests PRIVATE migotek_core SDL2::SDL2 gtest gtest_main)
+target_link_options(migotek_sdlinput_tests PRIVATE ${WINDOWS_TEST_LINK})
+add_custom_command(TARGET migotek_sdlinput_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL2::SDL2> $<TARGET_FILE_DIR:migotek_sdlinput_tests>)
+windows_test(migotek_sdlinput_tests)
+
 file(GLOB WINDOWS_PLATFORM_TESTS CONFIGURE_DEPENDS windows/*.cpp)
 if(WINDOWS_PLATFORM_TESTS)
   add_executable(migotek_windows_tests ${WINDOWS_PLATFORM_TESTS})
