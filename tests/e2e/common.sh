@@ -48,6 +48,67 @@ changed() {
     -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
 }
 
+# The cursor's tip in a shot, as "X Y": the top-left corner of the largest
+# patch that differs from the empty playfield ($EMPTY) within 150 pixels of
+# (X, Y), with the patches beside it (over the dark end of the gradient the
+# cursor's outline hardly differs, and its body comes apart from its tip);
+# a speck of an effect further off is not it. Nothing when nothing differs.
+tip_near() {
+  local shot=$1 x=$2 y=$3 r=150 x0 y0 tip
+  x0=$(( x > r ? x - r : 0 )); y0=$(( y > r ? y - r : 0 ))
+  tip=$(/usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
+    -crop "$((2 * r))x$((2 * r))+${x0}+${y0}" +repage -colorspace gray -threshold 12% \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk '$NF == "gray(255)" && split($2, b, /[x+]/) == 4 {
+           n++; w[n] = b[1]; h[n] = b[2]; l[n] = b[3]; t[n] = b[4]
+           if ($4 + 0 > best) { best = $4 + 0; k = n }
+         }
+         END {
+           if (!k) exit
+           left = l[k]; top = t[k]
+           for (i = 1; i <= n; i++)
+             if (l[i] < l[k] + w[k] + 8 && l[i] + w[i] > l[k] - 8 && t[i] < t[k] + h[k] + 8 && t[i] + h[i] > t[k] - 8) {
+               if (l[i] < left) left = l[i]
+               if (t[i] < top) top = t[i]
+             }
+           print left, top
+         }')
+  [ -n "$tip" ] || return 1
+  set -- $tip
+  echo "$(( x0 + $1 )) $(( y0 + $2 ))"
+}
+# Succeeds once the cursor's tip is within two world units of (X, Y): a
+# count moves the world's pointer by 2 units; SEEN is where it was last seen.
+SEEN=
+cursor_at() {
+  local x=$1 y=$2 tip
+  tip=$(tip_near "$(screenshot "cursor-$x-$y")" "$x" "$y") || { SEEN=none; return 1; }
+  SEEN=$tip
+  set -- $tip
+  local dx=$(( $1 - x )) dy=$(( $2 - y ))
+  local tol=$(( (2 * SCREEN_W + 799) / 800 ))
+  [ "${dx#-}" -le "$tol" ] && [ "${dy#-}" -le "$tol" ]
+}
+# expect_cursor X Y WHAT: waits for the tip there, else fails saying where it was.
+expect_cursor() {
+  local end=$(( $(date +%s) + 20 ))
+  until cursor_at "$1" "$2"; do
+    [ "$(date +%s)" -lt "$end" ] || fail "the cursor's tip at $1,$2 ($3): seen at $SEEN"
+    if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+      fail "the program ended while waiting for the cursor's tip at $1,$2 ($3)"
+    fi
+    sleep 0.1
+  done
+}
+# Pixels that differ clearly from the empty playfield in the square of
+# 2 * R pixels around (X, Y).
+changed_near() {
+  local shot=$1 x=$2 y=$3 r=$4
+  /usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
+    -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage \
+    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
+
 # Waits for the title to go and the parked playfield to stand still; EMPTY is
 # then the path of a shot of it, named after PREFIX.
 wait_empty_playfield() {

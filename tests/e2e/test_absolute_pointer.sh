@@ -8,48 +8,6 @@
 # point paints there.
 source "$(dirname "$0")/lib.sh"
 
-# The cursor's tip in a shot, as "X Y": the top-left corner of the largest
-# patch that differs from the empty playfield within 150 pixels of the point
-# (X, Y) (the cursor parked in the corner, or a speck of an effect, is not
-# it); nothing when nothing differs there.
-tip_near() {
-  local shot=$1 x=$2 y=$3 r=150 x0 y0 box
-  x0=$(( x > r ? x - r : 0 )); y0=$(( y > r ? y - r : 0 ))
-  box=$(/usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
-    -crop "$((2 * r))x$((2 * r))+${x0}+${y0}" +repage -colorspace gray -threshold 12% \
-    -define connected-components:verbose=true -connected-components 8 null: |
-    awk '$NF == "gray(255)" && $4 + 0 > best { best = $4 + 0; box = $2 } END { print box }')
-  [[ $box =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  echo "$(( x0 + BASH_REMATCH[1] )) $(( y0 + BASH_REMATCH[2] ))"
-}
-# Succeeds once the cursor's tip is within two world units of (X, Y): a
-# count moves the world's pointer by 2 units; SEEN is where it was last seen.
-SEEN=
-cursor_at() {
-  local x=$1 y=$2 tip
-  tip=$(tip_near "$(screenshot "cursor-$x-$y")" "$x" "$y") || { SEEN=none; return 1; }
-  SEEN=$tip
-  set -- $tip
-  local dx=$(( $1 - x )) dy=$(( $2 - y ))
-  local tol=$(( (2 * SCREEN_W + 799) / 800 ))
-  [ "${dx#-}" -le "$tol" ] && [ "${dy#-}" -le "$tol" ]
-}
-expect_cursor() {
-  local end=$(( $(date +%s) + 20 ))
-  until cursor_at "$1" "$2"; do
-    [ "$(date +%s)" -lt "$end" ] || fail "the cursor's tip at $1,$2 ($3): seen at $SEEN"
-    sleep 0.1
-  done
-}
-
-# Pixels that differ clearly from the empty playfield in the square of
-# 2 * R pixels around (X, Y), and in the whole field below the panel.
-changed_around() {
-  local shot=$1 x=$2 y=$3 r=$4
-  /usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
-    -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
 # Leaf tiles (the eighth item) painted by a press held at an absolute
 # point, the cursor then taken to the corner: they lie around the point
 # (within some 100 units of it, as the heap of them comes to rest) and nowhere else.
@@ -60,7 +18,7 @@ paint_at() {
   xdotool mousemove "$x" "$y"
   expect_cursor "$x" "$y" "where the press is held"
   xdotool mousedown 1
-  painted() { [ "$(changed_around "$(screenshot painting)" "$x" "$y" "$r")" -gt 1500 ]; }
+  painted() { [ "$(changed_near "$(screenshot painting)" "$x" "$y" "$r")" -gt 1500 ]; }
   wait_until 30 "leaf tiles painted at $x,$y" painted
   xdotool mouseup 1
   park
@@ -71,7 +29,7 @@ paint_at() {
   }
   wait_until 30 "the painted tiles at rest" settled
   shot=$(screenshot painted)
-  around=$(changed_around "$shot" "$x" "$y" "$r")
+  around=$(changed_near "$shot" "$x" "$y" "$r")
   all=$(changed "$EMPTY" "$shot")
   echo "pixels changed around $x,$y: $around of $all"
   [ "$around" -gt 1500 ] && [ $(( all - around )) -lt $(( around / 10 )) ] ||

@@ -25,41 +25,6 @@ point() {
   wait_until 30 "sway taking: $*" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/pointer.out') -gt $n ]"
 }
 
-# The cursor's tip in a shot, as "X Y": the top-left corner of what differs
-# from the empty playfield within 150 pixels of (X, Y) (the cursor parked in
-# the corner stays out of it); nothing when nothing differs there.
-tip_near() {
-  local shot=$1 x=$2 y=$3 r=150 x0 y0 box
-  x0=$(( x > r ? x - r : 0 )); y0=$(( y > r ? y - r : 0 ))
-  box=$(/usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
-    -crop "$((2 * r))x$((2 * r))+${x0}+${y0}" +repage -colorspace gray -threshold 12% -format '%@' info:)
-  [[ $box =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
-  [ "$box" != "0x0+0+0" ] || return 1
-  echo "$(( x0 + BASH_REMATCH[1] )) $(( y0 + BASH_REMATCH[2] ))"
-}
-# Succeeds once the tip is within two world units of (X, Y); SEEN is where
-# it was last seen.
-SEEN=
-cursor_at() {
-  local x=$1 y=$2 tip
-  tip=$(tip_near "$(screenshot "cursor-$x-$y")" "$x" "$y") || { SEEN=none; return 1; }
-  SEEN=$tip
-  set -- $tip
-  local dx=$(( $1 - x )) dy=$(( $2 - y )) tol=$(( (2 * SCREEN_W + 799) / 800 ))
-  [ "${dx#-}" -le "$tol" ] && [ "${dy#-}" -le "$tol" ]
-}
-expect_cursor() {
-  cursor_at "$1" "$2" && return 0
-  wait_until 20 "the cursor's tip at $1,$2 ($3)" cursor_at "$1" "$2" || true
-  cursor_at "$1" "$2" || fail "the cursor's tip at $1,$2 ($3): seen at $SEEN"
-}
-# Pixels that differ from the empty playfield within R pixels of (X, Y).
-changed_near() {
-  local shot=$1 x=$2 y=$3 r=$4
-  /usr/bin/convert "$EMPTY" "$shot" -compose difference -composite \
-    -crop "$((2 * r))x$((2 * r))+$((x - r))+$((y - r))" +repage \
-    -colorspace gray -threshold 12% -format '%[fx:int(mean*w*h)]' info:
-}
 
 start_sway
 start_seat
