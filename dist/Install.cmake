@@ -57,17 +57,20 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in ${CMAKE_BINARY_DIR}
 configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.6 ${CMAKE_BINARY_DIR}/debian-doc/migotek.6 COPYONLY)
 # The child's session's command is described in the toy's page.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek-session.6 ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6 COPYONLY)
+# The Polish page keeps the English one's name, in the Polish manual's folder.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.pl.6 ${CMAKE_BINARY_DIR}/debian-doc/pl/migotek.6 COPYONLY)
 find_program(GZIP gzip REQUIRED)
 set(DOC_GZ ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian-doc/migotek.6.gz
-  ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6.gz)
+  ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6.gz ${CMAKE_BINARY_DIR}/debian-doc/pl/migotek.6.gz)
 add_custom_command(OUTPUT ${DOC_GZ}
   COMMAND ${GZIP} -9nkf ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian ${CMAKE_BINARY_DIR}/debian-doc/migotek.6
-    ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6
+    ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6 ${CMAKE_BINARY_DIR}/debian-doc/pl/migotek.6
   DEPENDS ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian ${CMAKE_BINARY_DIR}/debian-doc/migotek.6
-    ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6)
+    ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6 ${CMAKE_BINARY_DIR}/debian-doc/pl/migotek.6)
 add_custom_target(debian-doc ALL DEPENDS ${DOC_GZ})
 install(FILES ${CMAKE_BINARY_DIR}/debian-doc/migotek.6.gz ${CMAKE_BINARY_DIR}/debian-doc/migotek-session.6.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/debian-doc/pl/migotek.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/debian-doc/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides

@@ -32,7 +32,7 @@ done
 cat "$E2E_OUT/help.out"
 
 # Every setting the program reads is in the help, in each of its languages,
-# in the manual page and in the README.
+# in each language's manual page and in the README.
 settings=$(cd "$MIGOTEK_SOURCE_DIR" && grep -rhoE 'YesNoSetting\("MIGOTEK_[A-Z_]+"' \
   core text graphics objects creatures panel game sound platform | grep -oE 'MIGOTEK_[A-Z_]+' | sort -u)
 [ "$(wc -w <<<"$settings")" -ge 5 ] || fail "the sources read only these settings: $settings"
@@ -44,9 +44,14 @@ for lang in $(grep -v -E '^\s*(#|$)' "$MIGOTEK_SOURCE_DIR/po/LINGUAS"); do
     grep -qE "^  $setting=[01] +[^ ]" "$E2E_OUT/help-$lang.out" || fail "the help in $lang does not describe $setting"
   done
 done
+# The toy's manual pages, one a language; migotek-session.6 only points to the English one.
+pages=$(ls "$MIGOTEK_SOURCE_DIR"/dist/migotek*.6 | grep -v '/migotek-session\.6$')
+[ "$(wc -l <<<"$pages")" -ge 2 ] || fail "the manual page is in one language only: $pages"
 for setting in $settings; do
   grep -qE "^  $setting=[01] +[^ ]" "$E2E_OUT/help.out" || fail "the help does not describe $setting"
-  grep -qx "\.B $setting" "$MIGOTEK_SOURCE_DIR/dist/migotek.6" || fail "the manual page does not describe $setting"
+  for page in $pages; do
+    grep -qx "\.B $setting" "$page" || fail "the manual page $(basename "$page") does not describe $setting"
+  done
   grep -qE "^\| \`$setting=[01]\` \| " "$MIGOTEK_SOURCE_DIR/README.md" || fail "the README's settings do not name $setting"
 done
 echo "settings described: $(tr '\n' ' ' <<<"$settings")"

@@ -5,6 +5,7 @@
 # is hardened as dpkg-buildflags hardens, so that plain hardening-check
 # passes, and stripped as Debian strips), installs it into a temporary root
 # and validates what it installed: the desktop entry with its Polish names,
+# the manual page in English and Polish,
 # the AppStream metainfo, the icon, the pictures, the translations'
 # catalogues, and one licence in LICENSE, the copyright file and the
 # metainfo. Leaves the unpacked root in $PACKAGE_OUT/root for the end-to-end
@@ -55,6 +56,20 @@ for po in "$MIGOTEK_SOURCE_DIR"/po/*.po; do
   lang=$(basename "$po" .po)
   mo=usr/share/locale/$lang/LC_MESSAGES/migotek.mo
   cmp -s "$MIGOTEK_BUILD_DIR/locale/$lang/LC_MESSAGES/migotek.mo" "$root/$mo" || fail "the package lacks $mo, or it differs"
+done
+
+# The manual page in English and in Polish, each describing every setting;
+# man picks the Polish one for Polish (-L stands for a Polish LANG, whose
+# locale this machine need not have generated).
+for page in usr/share/man/man6/migotek.6.gz usr/share/man/pl/man6/migotek.6.gz; do
+  [ -f "$root/$page" ] || fail "the package lacks $page"
+  for setting in MIGOTEK_SOUND MIGOTEK_SPEECH MIGOTEK_PANEL_LOCKED MIGOTEK_FULL_RESOLUTION MIGOTEK_FRAME_STATS; do
+    zcat "$root/$page" | grep -qx "\.B $setting" || fail "$page does not describe $setting"
+  done
+done
+for lang in C:NAME pl_PL.UTF-8:NAZWA; do
+  heading=$(LC_ALL=C.UTF-8 MANPATH=$root/usr/share/man MANWIDTH=80 man -L "${lang%%:*}" -P cat migotek 2>&1 | sed -n 3p)
+  [ "$heading" = "${lang#*:}" ] || fail "man for ${lang%%:*} shows '$heading' where ${lang#*:} should be"
 done
 
 # Hardened: plain hardening-check, as a packager runs it, passes, and each of
