@@ -119,8 +119,11 @@ fake "down 1 $x $y"
 painted=0
 painting() { painted=$(changed_near "$(screenshot painting)" "$x" "$y" 100); [ "$painted" -gt 3000 ]; }
 wait_until 30 "leaf tiles painted under the finger" painting
-# Lifting it ends the painting: the tiles come to rest.
+# Lifting it ends the painting: the tiles come to rest. The pointer is then
+# taken away, as a tile under it pulses for as long as it stays there; were
+# the button still held, it would paint on where it goes.
 fake "up 1"
+park
 wait_until 30 "the field at rest once the finger is lifted" at_rest
 shot=$(screenshot lifted)
 near=$(changed_near "$shot" "$x" "$y" 100)
@@ -136,6 +139,7 @@ under() { changed_near "$1" $(( x - 15 )) $(( y - 15 )) 15; }
 # first's place: the tiles under it pop.
 fake "down 1 $x $y" "down 2 $(( SCREEN_W * 80 / 100 )) $(( SCREEN_H * 50 / 100 ))"
 fake "up 2" "up 1"
+park
 popped() { at_rest && [ "$(under "$(screenshot popped)")" -lt 90 ]; }
 wait_until 30 "the tiles under the first finger popped by the second (last $(under "$shot"))" popped
 
