@@ -132,8 +132,12 @@ far=$(changed_near "$shot" $(( SCREEN_W * 75 / 100 )) "$y" 100)
 echo "pixels changed under the finger: $near; as far right: $far"
 [ "$far" -lt $(( near / 10 )) ] || fail "painting reached far from the finger ($far pixels)"
 # Just above and left of the finger, where the tiles painted there cover
-# and the cursor does not.
-under() { changed_near "$1" $(( x - 15 )) $(( y - 15 )) 15; }
+# and the cursor does not. By the channel that differs most: a dark green
+# leaf differs from the green field less in grey than in red.
+under() {
+  /usr/bin/convert "$EMPTY" "$1" -compose difference -composite -crop "30x30+$(( x - 30 ))+$(( y - 30 ))" +repage \
+    -separate -evaluate-sequence max -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
 [ "$(under "$shot")" -gt 600 ] || fail "no tile under the finger ($(under "$shot") pixels)"
 
 # A second finger while the first is down is the right button at the
