@@ -18,27 +18,6 @@ start_mutter_keys
 mkey Escape
 mmotion 5 5
 
-launch() {
-  local name=$1
-  env WAYLAND_DEBUG=client "$MIGOTEK_BIN" >"$E2E_OUT/$name.out" 2>"$E2E_OUT/$name.err" &
-  APP_PID=$!
-}
-enters() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$1" || true; }
-leaves() { grep -c 'wl_keyboard@[0-9]*\.leave(' "$1" || true; }
-stored_is() { [ "$(stored_answer)" = "$1" ]; }
-more() { [ "$("$1" "$2")" -gt "$3" ]; }
-# GNOME's question, a dark grey box in the middle of the screen; it takes
-# the keyboard without telling the toy.
-question_up() {
-  local shot px
-  shot=$(gnome_screenshot question)
-  for px in "$((SCREEN_W / 2 - 220)) $((SCREEN_H / 2 - 85))" "$((SCREEN_W / 2 + 220)) $((SCREEN_H / 2 - 85))" \
-            "$((SCREEN_W / 2)) $((SCREEN_H / 2 + 40))"; do
-    near "$(pixel "$shot" $px)" "48 48 48" 6 || return 1
-  done
-}
-question_gone() { ! question_up; }
-refusal_lines() { grep -c 'Ctrl+Alt+K asks again' "$1" || true; }
 # The notice's amber text on the title, in the band of its line (world
 # y 70), against the background's blues and the title's other colours.
 notice_pixels() {
