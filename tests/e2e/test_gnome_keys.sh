@@ -66,14 +66,8 @@ wait_until 30 "the notice gone from the title" gone
 [ "$(refusal_lines "$log")" = 1 ] || fail "the refusal told $(refusal_lines "$log") times"
 # The fresh window has the pointer confined to it, as the first had.
 wait_until 30 "the pointer confined to the fresh window" more locks "$log" "$locked"
-# The keys are held now: Super+H leaves the toy in front, and a key after
-# it reaches the toy (evdev 30 is A).
-left=$(leaves "$log")
-mkey super+h
-mkey a
-wait_until 30 "the key after Super+H reaching the toy" \
-  grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$log"
-[ "$(leaves "$log")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+# The keys are held now.
+keys_held "$log"
 mkey alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"

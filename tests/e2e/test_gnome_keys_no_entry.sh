@@ -24,12 +24,7 @@ mkey Return
 wait_until 30 "the question answered" question_gone
 wait_until 30 "the keyboard back with the toy" more enters "$log" "$entered"
 stored_is DENIED || fail "GNOME stored an answer for a toy it knows by no entry: $(stored_answer)"
-left=$(leaves "$log")
-mkey super+h
-mkey a
-wait_until 30 "the key after Super+H reaching the toy" \
-  grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$log"
-[ "$(leaves "$log")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+keys_held "$log"
 mkey alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"

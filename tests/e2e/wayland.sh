@@ -325,6 +325,16 @@ question_up() {
 }
 question_gone() { ! question_up; }
 refusal_lines() { grep -c 'Ctrl+Alt+K asks again' "$1" || true; }
+# The keys are held by the toy of LOG: Super+H leaves it in front, and a key
+# after it reaches it (evdev 30 is A).
+keys_held() {
+  local left
+  left=$(leaves "$1")
+  mkey super+h
+  mkey a
+  wait_until 30 "the key after Super+H reaching the toy" grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$1"
+  [ "$(leaves "$1")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+}
 
 # A screenshot of GNOME Shell's screen; prints the path.
 gnome_screenshot() {
