@@ -69,4 +69,10 @@ void TouchButtons::Up(int64_t finger, std::vector<TAction>& out) {
     }
 }
 
+void TouchButtons::Cancel(std::vector<TAction>& out) {
+    if (secondDown_) out.push_back({TAction::Release, 1, 0, 0});
+    if (firstDown_) out.push_back({TAction::Release, 0, 0, 0});
+    Forget();
+}
+
 void TouchButtons::Forget() { firstDown_ = secondDown_ = false; }
