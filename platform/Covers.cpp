@@ -77,6 +77,10 @@ void Covers::Check(SDL_Window* playfield) {
     // whose covers keep going astray keeps its last one a while.
     std::vector<bool> covered(wanted.size(), false);
     const Uint32 now = SDL_GetTicks();
+    // Those on the display they were made for first: one moved onto a
+    // display covered already is the one to go.
+    std::stable_partition(covers_.begin(), covers_.end(),
+                          [&](const TCover& c) { return CoveredDisplay(c.Window, x11) == c.Display; });
     for (auto it = covers_.begin(); it != covers_.end();) {
         const int d = CoveredDisplay(it->Window, x11);
         if (d >= 0 && wanted[static_cast<size_t>(d)] && !covered[static_cast<size_t>(d)]) {
@@ -89,9 +93,12 @@ void Covers::Check(SDL_Window* playfield) {
         const int own = it->Display;
         const bool ownWanted = own >= 0 && own < displays && wanted[static_cast<size_t>(own)] &&
                                !covered[static_cast<size_t>(own)];
+        // A fresh cover is given time: a desktop may make a window full
+        // screen only after it has shown it.
+        const bool fresh = now - it->Made < SettleTime;
         const auto stray = strays_.find(own);
-        if (ownWanted && stray != strays_.end() && stray->second.Count >= StraysAtOnce &&
-            now - stray->second.Last < StrayPause) {
+        if (ownWanted && (fresh || (stray != strays_.end() && stray->second.Count >= StraysAtOnce &&
+                                    now - stray->second.Last < StrayPause))) {
             covered[static_cast<size_t>(own)] = true;
             ++it;
             continue;
@@ -119,7 +126,7 @@ void Covers::Check(SDL_Window* playfield) {
             failureSaid_ = failed = true;
             continue;
         }
-        covers_.push_back({window, i, false});
+        covers_.push_back({window, i, SDL_GetTicks(), false});
     }
     if (!failed) failureSaid_ = false;
 }

@@ -27,6 +27,7 @@ private:
     struct TCover {
         SDL_Window* Window;
         int Display;  // the display it covers, or was made for
+        Uint32 Made;  // SDL_GetTicks when it was made
         bool Painted;
     };
     void Check(SDL_Window* playfield);
@@ -40,6 +41,7 @@ private:
         int Count = 0;
         Uint32 Last = 0;
     };
+    static constexpr Uint32 SettleTime = 1000;
     static constexpr int StraysAtOnce = 3;
     static constexpr Uint32 StrayPause = 10000;
     std::map<int, TStrays> strays_;

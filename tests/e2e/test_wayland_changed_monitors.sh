@@ -3,9 +3,10 @@
 # resolution at the same moment, as a desktop's display settings apply
 # them): every monitor but the playfield's is soon covered again, each by
 # one full-screen cover of its new size, and no cover is left anywhere
-# else; the playfield stays full screen in front. And back again. Nothing
-# is said about a monitor left uncovered. Alt+F4 ends the toy and every
-# window of it goes.
+# else; the playfield stays full screen in front. And back again. A cover
+# the desktop takes out of full screen, or moves to another output, is put
+# right too. Nothing is said about a monitor left uncovered. Alt+F4 ends
+# the toy and every window of it goes.
 source "$(dirname "$0")/wayland.sh"
 
 OUTPUTS=7
@@ -108,6 +109,29 @@ for size in 800x600 "${SCREEN_W}x$SCREEN_H"; do
   echo "five outputs to $size: all covered again $ms ms after the change"
   looks=$(covers hold 4 2>&1) || fail "after five outputs changed to $size, in the next 4 s: $looks"
   echo "and still so at each of $looks looks in the next 4 s"
+done
+# What else the desktop may do to a cover: take its full screen away, or
+# move it to another output. Either is put right.
+cover_on() {
+  swaymsg -t get_tree -r | "$PY" -c '
+import json, sys
+def walk(n, output):
+    if n.get("type") == "output":
+        output = n["name"]
+    if n.get("app_id") == sys.argv[1] and output == sys.argv[2]:
+        print(n["id"])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c, output)
+walk(json.load(sys.stdin), None)' "$VIEW_ID" "$1"
+}
+for move in "fullscreen disable" "move container to output HEADLESS-2"; do
+  id=$(cover_on HEADLESS-5)
+  [ -n "$id" ] || fail "no cover on HEADLESS-5"
+  t0=$(date +%s%N)
+  swaymsg "[con_id=$id] $move" >/dev/null
+  ms=$(covers wait "$t0" 30 2>&1) || fail "after sway's $move on a cover: $ms"
+  echo "a cover taken out of place ($move): all covered again $ms ms after"
+  looks=$(covers hold 3 2>&1) || fail "after sway's $move on a cover, in the next 3 s: $looks"
 done
 ! grep -q "uncovered" "$E2E_OUT/app.err" || fail "a monitor was said to stay uncovered: $(grep uncovered "$E2E_OUT/app.err")"
 
