@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Relative motion as large as a pointer can send on sway (wlroots' virtual
-# pointer; 8,388,607 units a frame is the most its fixed point holds), a
-# thousand frames at once, summing far past 32 bits: absolute pointing then
+# pointer; 8,388,607 units a frame is the most its fixed point holds), 300
+# frames at once, summing past 32 bits: absolute pointing then
 # still puts the cursor where it points, the world's pointer and the toy's
 # own idea of its place being at the same edge.
 source "$(dirname "$0")/wayland.sh"
@@ -12,9 +12,10 @@ start_pointer
 start_app
 wait_empty_playfield huge
 
-# Each line: a thousand frames of this motion, then the absolute point the
-# cursor is sent to, which it must reach.
-max=8388607 min=-8388608
+# Each line: the frames' motion, then the absolute point the cursor is sent
+# to, which it must reach. (Many more frames at once, sent faster than a
+# busy toy reads them, can fill its connection: sway then drops it.)
+max=8388607 min=-8388608 frames=300
 rounds=(
   "$max 0 $(( SCREEN_W / 2 )) $(( SCREEN_H * 55 / 100 ))"
   "0 $max $(( SCREEN_W / 4 )) $(( SCREEN_H * 40 / 100 ))"
@@ -23,10 +24,10 @@ rounds=(
 )
 for round in "${rounds[@]}"; do
   set -- $round
-  point motions 1000 "$1" "$2"
+  point motions "$frames" "$1" "$2"
   point abs "$3" "$4"
-  expect_cursor "$3" "$4" "motion_absolute to $3,$4 after 1,000 frames of $1,$2"
-  echo "after 1,000 frames of $1,$2: the tip at $SEEN"
+  expect_cursor "$3" "$4" "motion_absolute to $3,$4 after $frames frames of $1,$2"
+  echo "after $frames frames of $1,$2: the tip at $SEEN"
 done
 
 key alt+F4
