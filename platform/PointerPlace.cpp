@@ -32,9 +32,9 @@ PointerPlace::TCounts PointerPlace::QueueTo(double x, double y) {
     return c;
 }
 
-void PointerPlace::Took(int32_t dx, int32_t dy) {
-    x_ = Clamp(x_ + 2.0 * dx, worldWidth_);
-    y_ = Clamp(y_ - 2.0 * dy, worldHeight_);
+void PointerPlace::Took(int64_t dx, int64_t dy) {
+    x_ = Clamp(x_ + 2.0 * double(dx), worldWidth_);
+    y_ = Clamp(y_ - 2.0 * double(dy), worldHeight_);
     queuedX_ -= dx;
     queuedY_ -= dy;
 }

@@ -23,7 +23,7 @@ public:
     // y downward), within a world unit; they are queued too.
     TCounts QueueTo(double x, double y);
     // A tick took this motion.
-    void Took(int32_t dx, int32_t dy);
+    void Took(int64_t dx, int64_t dy);
     // What was queued and not yet taken was dropped.
     void DropQueued() { queuedX_ = queuedY_ = 0; }
     // The world point the pointer will be at.

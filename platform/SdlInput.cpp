@@ -96,7 +96,10 @@ void SdlInput::SetPlayfield(Uint32 windowId, int width, int height, int32_t worl
 
 void SdlInput::Update() {
     InputSource::Update();
-    place_.Took(MotionX(), MotionY());
+    // All the tick took, also what the world's sum could not hold: past the
+    // limit the world's pointer is at the edge all the same, and the counts
+    // left queued here would otherwise be taken for motion still to come.
+    place_.Took(WholeMotionX(), WholeMotionY());
 }
 
 void SdlInput::Move(int32_t dx, int32_t dy) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Pointer.h"
 #include "core/World.h"
@@ -160,6 +161,42 @@ TEST(PointerPlace, AMouseAfterAPositionGoesOnFromThereAndBack) {
     toy.In.HandleEvent(Watched(TPointerMotion::Position, 640 + 160, 360));
     toy.Tick();
     EXPECT_NEAR(MouseDX, 100 - 20, 2.0);
+}
+
+// Motion as large as a device sends, a thousand times in a tick or in each
+// of many: past what the world's sum holds, the pointer is at the edge all
+// the same, and the place a position is reached from is that edge, not
+// counts left over.
+TEST(PointerPlace, AfterMotionPastTheLimitsAPositionIsStillReached) {
+    constexpr double Frame = 8'388'607;  // the most a Wayland frame holds
+    const struct {
+        double dx, dy;
+        int ticks;
+    } cases[] = {{Frame, 0, 1}, {0, -Frame, 1}, {-Frame, Frame, 1}, {Frame, Frame, 50}, {-Frame, -Frame, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " in " << c.ticks << " ticks");
+        Toy toy(1280, 720);
+        toy.In.HandleEvent(Watched(TPointerMotion::Position, 640, 360));
+        toy.Tick();
+        const double startX = MouseX, startY = MouseY;
+        for (int t = 0; t < c.ticks; ++t) {
+            for (int i = 0; i < 1000; ++i) toy.In.HandleEvent(Watched(TPointerMotion::Counts, c.dx, c.dy));
+            toy.Tick();
+        }
+        EXPECT_EQ(MouseX, c.dx > 0 ? WorldWidth : c.dx < 0 ? 0 : startX);
+        EXPECT_EQ(MouseY, c.dy > 0 ? 0 : c.dy < 0 ? WorldHeight : startY);
+        for (const auto& p : {std::pair{640.0, 400.0}, std::pair{100.0, 700.0}}) {
+            toy.In.HandleEvent(Watched(TPointerMotion::Position, p.first, p.second));
+            toy.Tick();
+            EXPECT_NEAR(MouseX, Toy::WorldX(p.first, 1280), 1.0);
+            EXPECT_NEAR(MouseY, Toy::WorldY(p.second, 720), 1.0);
+        }
+        // And a mouse goes on from there, 2 units a count.
+        const double x = MouseX;
+        toy.In.HandleEvent(Watched(TPointerMotion::Counts, 15, 0));
+        toy.Tick();
+        EXPECT_EQ(MouseX, x + 30);
+    }
 }
 
 TEST(PointerPlace, WhileWatchedSdlsOwnMotionIsNotTakenAndElseOnlyItIs) {
