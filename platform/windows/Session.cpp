@@ -3,12 +3,95 @@
 // SDL, so those parts of the session are quiet here.
 #include "platform/Session.h"
 
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "text/Settings.h"
+
+namespace {
+// While the toy is in front the computer does not go to sleep either: SDL's
+// suspension of the screensaver keeps only the display on, for the whole
+// run. SDL sets the main thread's state when it suspends the screensaver;
+// this one is set after it, and again whenever the focus or SDL's setting
+// changes. Main thread only.
+struct TAwake {
+    bool Front = false;
+    bool Applied = false, AppliedFront = false, AppliedSaverOff = false;
+} Awake;
+
+void KeepAwake() {
+    const bool saverOff = !SDL_IsScreenSaverEnabled();
+    if (Awake.Applied && Awake.AppliedFront == Awake.Front && Awake.AppliedSaverOff == saverOff) return;
+    Awake.Applied = true;
+    Awake.AppliedFront = Awake.Front;
+    Awake.AppliedSaverOff = saverOff;
+    // With the screensaver allowed, SDL's own state stands.
+    if (saverOff)
+        SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | (Awake.Front ? ES_SYSTEM_REQUIRED : 0));
+}
+
+int SDLCALL FollowFocus(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Awake.Front = true;
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) Awake.Front = false;
+    KeepAwake();
+    return 0;
+}
+
+// With MIGOTEK_FRAME_STATS yes, how long the main thread left its window's
+// queue unread, at most, each second: a thread of its own sends the window
+// an empty message every millisecond or so and times the answer, which comes
+// only when the main thread looks at its queue again, as a key for the
+// keyboard hook does. A stretch is seen from the first probe within it, so
+// up to about a millisecond of it may be missed.
+void WatchQueue(HWND window) {
+    std::thread([window] {
+        LARGE_INTEGER frequency, start, end, secondStart;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&secondStart);
+        double longest = 0;
+        for (;;) {
+            QueryPerformanceCounter(&start);
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) return;
+            QueryPerformanceCounter(&end);
+            const double ms = 1e3 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+            if (ms > longest) longest = ms;
+            if (end.QuadPart - secondStart.QuadPart >= frequency.QuadPart) {
+                std::fprintf(stderr, "migotek: the window's queue waited at most %.1f ms\n", longest);
+                longest = 0;
+                secondStart = end;
+            }
+            Sleep(1);
+        }
+    }).detach();
+}
+
+// Every message SDL takes from the queue passes here first, on the main
+// thread: SDL's own setting of the thread's state is followed at once.
+void SDLCALL SeeMessage(void*, void* window, unsigned int, Uint64, Sint64) {
+    static bool first = true;
+    if (first && window) {
+        first = false;
+        // The focus a window takes as it is made comes before this.
+        Awake.Front = SDL_GetKeyboardFocus() != nullptr;
+        SDL_AddEventWatch(FollowFocus, nullptr);
+        if (YesNoSetting("MIGOTEK_FRAME_STATS", false)) WatchQueue(static_cast<HWND>(window));
+    }
+    KeepAwake();
+}
+}  // namespace
+
 void PrepareVideo() {
+    SDL_SetWindowsMessageHook(SeeMessage, nullptr);
     // In full screen with the keyboard held, SDL would minimize the window on
     // Alt+Tab: a child would leave the toy.
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
     // Real pixels on a scaled screen (a laptop at 150%): Windows would
-    // otherwise stretch a smaller window, blurring the field.
+    // otherwise stretch a smaller window, blurring the field. The program's
+    // manifest says so first; this is for a copy that lost it.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     // Alt+F4 ends the toy through the close SDL reports, as on Linux.
     SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "0");

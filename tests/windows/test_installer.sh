@@ -40,7 +40,7 @@ value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$E2E_OUT/key.txt"; }
 [ "$(value DisplayName)" = Migotek ] || fail "DisplayName '$(value DisplayName)'"
 [ "$(value DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion '$(value DisplayVersion)'"
 [ "$(value Publisher)" = "The Migotek developers" ] || fail "Publisher '$(value Publisher)'"
-[ "$(value DisplayIcon)" = "\"$EXE\",0" ] || fail "DisplayIcon '$(value DisplayIcon)'"
+[ "$(value DisplayIcon)" = "$EXE,0" ] || fail "DisplayIcon '$(value DisplayIcon)'"
 [ "$(value InstallLocation)" = "$PROGRAM_FILES_WIN\\Migotek" ] || fail "InstallLocation '$(value InstallLocation)'"
 [ "$(value UninstallString)" = "\"$UNINSTALLER\"" ] || fail "UninstallString '$(value UninstallString)'"
 [ "$(value QuietUninstallString)" = "\"$UNINSTALLER\" /S" ] || fail "QuietUninstallString '$(value QuietUninstallString)'"
@@ -51,6 +51,17 @@ size=$(value EstimatedSize)
 # Explorer shows the version from the program's own resource.
 strings -el "$DIR/migotek.exe" | grep -A1 -x ProductVersion | grep -qx "$VERSION" ||
   fail "no version $VERSION in migotek.exe's resource"
+# The manifest, as Windows reads it from the program: run as the user, per
+# monitor DPI, Windows 7 to 11, common controls 6, UTF-8 as the code page.
+python3 "$(dirname "$0")/read-manifest.py" "$DIR/migotek.exe" >"$E2E_OUT/manifest.txt" ||
+  fail "no manifest in migotek.exe"
+cat "$E2E_OUT/manifest.txt"
+for fact in 'executionLevel asInvoker' 'dpiAware true/pm' 'dpiAwareness PerMonitorV2, PerMonitor' \
+    'activeCodePage UTF-8' 'dependency Microsoft.Windows.Common-Controls 6.0.0.0' \
+    'supportedOS {35138b9a-5d96-4fbd-8e2d-a2440225f93a}' 'supportedOS {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+    'supportedOS {1f676c76-80e1-4239-95bb-83d0f6d0da78}' 'supportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qxF "$fact" "$E2E_OUT/manifest.txt" || fail "the manifest lacks: $fact"
+done
 
 # 2. The command line, answered without a window.
 run_wine version 60 wine "$EXE" --version
@@ -58,6 +69,20 @@ run_wine version 60 wine "$EXE" --version
   fail "--version: exit code $RC, said '$(cat "$E2E_OUT/version.out")'"
 run_wine help 60 wine "$EXE" --help
 [ "$RC" = 0 ] && grep -q '^Usage: migotek' "$E2E_OUT/help.out" || fail "--help: exit code $RC"
+# Polish into a pipe: its UTF-8 bytes.
+LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 run_wine help-pl 60 wine "$EXE" --help
+[ "$RC" = 0 ] && grep -q '^Użycie: migotek' "$E2E_OUT/help-pl.out" || fail "--help in Polish into a pipe: $(head -n1 "$E2E_OUT/help-pl.out")"
+# Polish in a console whose code page is a Polish Windows' (852), through a
+# terminal of its own: Wine's console shows what the program wrote as
+# characters, in the terminal's UTF-8.
+cat >"$E2E_OUT/console.sh" <<EOF
+#!/bin/sh
+exec wine cmd /c 'chcp 852 >nul & "$EXE" --help'
+EOF
+LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 timeout -k 5 60 script -qec "sh '$E2E_OUT/console.sh'" /dev/null \
+  </dev/null >"$E2E_OUT/console.out" 2>&1 || fail "--help in a console: exit code $?: $(cat "$E2E_OUT/console.out")"
+grep -q 'Użycie: migotek' "$E2E_OUT/console.out" || fail "--help in a console: $(head -n2 "$E2E_OUT/console.out")"
+grep -q 'pokazuje wersję i kończy' "$E2E_OUT/console.out" || fail "--help in a console ends: $(tail -n2 "$E2E_OUT/console.out")"
 run_wine unknown 60 wine "$EXE" --frobnicate
 [ "$RC" = 2 ] || fail "an unknown option: exit code $RC"
 grep -q -- '--frobnicate' "$E2E_OUT/unknown.err" || fail "an unknown option is not named: $(cat "$E2E_OUT/unknown.err")"
