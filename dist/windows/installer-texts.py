@@ -22,6 +22,8 @@ def pgettext(context, text):
 
 # NSIS name: (context for the translators, English text)
 TEXTS = {
+    "SetupCaption": pgettext("installer: its window's title", "Migotek Setup"),
+    "UninstallCaption": pgettext("uninstaller: its window's title", "Migotek Uninstall"),
     "WelcomeTitle": pgettext("installer: the first page's title", "Welcome to the Migotek Setup"),
     "WelcomeText": pgettext(
         "installer: the first page",

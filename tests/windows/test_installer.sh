@@ -172,4 +172,97 @@ uninstall_leaves ""
 install
 echo "a note of the parent's own" >"$DIR/notatki.txt"
 uninstall_leaves "notatki.txt"
+
+# 6. By hand, as a parent clicks through it: in English, then in Polish while
+# the toy runs. Every page is kept as a shot of the installer's window; the
+# first and the last show the toy's own picture (NSIS stretches its 164
+# columns over 191 at Wine's dialog font).
+SIDE="$MIGOTEK_SOURCE_DIR/dist/windows/installer-side.bmp"
+DESKTOP_LINK="$(drive_c)/users/Public/Desktop/Migotek.lnk"
+SETUP_TITLE=
+setup_id() { xdotool search --name "^$SETUP_TITLE\$" 2>/dev/null | head -n1; }
+setup_shot() {
+  local id
+  id=$(setup_id)
+  [ -n "$id" ] && xwd -id "$id" -silent 2>/dev/null | /usr/bin/convert xwd:- "png:$E2E_OUT/$1.png" 2>/dev/null
+}
+side_error() {
+  /usr/bin/convert "$1" -crop 191x314+0+0 +repage -resize '164x314!' png:- |
+    /usr/bin/compare -metric RMSE - "$SIDE" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+has_side() { awk -v e="$(side_error "$1")" 'BEGIN { exit !(e < 0.05) }'; }
+# Waits for a page unlike the one before that holds still, and keeps it as
+# NAME.png: next_page NAME.
+LAST_PAGE=
+page_shown() {
+  setup_shot "$1.try" || return 1
+  if [ -n "$LAST_PAGE" ]; then [ "$(differ "$E2E_OUT/$1.try.png" "$LAST_PAGE")" -gt 2000 ] || return 1; fi
+  sleep 0.3
+  setup_shot "$1" && [ "$(differ "$E2E_OUT/$1.png" "$E2E_OUT/$1.try.png")" = 0 ]
+}
+next_page() { wait_until 60 "the installer's page $1" page_shown "$1"; LAST_PAGE="$E2E_OUT/$1.png"; echo "$1: $LAST_PAGE"; }
+finish_shown() { page_shown "$1" && has_side "$E2E_OUT/$1.png"; }
+# Through every page with its default button, as Return presses it; the last
+# page starts the toy, as its tick box stands.
+click_through() {
+  local lang=$1
+  next_page "welcome-$lang"
+  has_side "$LAST_PAGE" || fail "no picture of the toy on the first page: $(side_error "$LAST_PAGE")"
+  key Return
+  next_page "licence-$lang"
+  ! has_side "$LAST_PAGE" || fail "the licence page shows the first page's picture"
+  key Return
+  next_page "folder-$lang"
+  key Return
+  wait_until 120 "the installer's last page" finish_shown "finish-$lang"
+  LAST_PAGE="$E2E_OUT/finish-$lang.png"
+  echo "finish-$lang: $LAST_PAGE"
+  [ ! -e "$DESKTOP_LINK" ] || fail "a desktop link before it was asked for"
+  key Return
+  wait_until 60 "the toy started by the last page" window_count 1
+  wait_until 60 "the title of the toy the last page started" title_shown
+  [ ! -e "$DESKTOP_LINK" ] || fail "a desktop link that was not asked for"
+  [ -f "$DIR/migotek.exe" ] || fail "nothing installed by hand"
+}
+
+SETUP_TITLE="Migotek Setup"
+wine "$INSTALLER" >"$E2E_OUT/setup-en.out" 2>&1 &
+click_through en
+echo "run from the last page: $(screenshot run-from-finish)"
+
+# The toy still runs: the Polish installer asks to end it first, and goes on
+# once it has ended.
+SETUP_TITLE="Instalator Migotka"
+LAST_PAGE=
+LANG=C.UTF-8 LC_ALL=pl_PL.UTF-8 wine "$INSTALLER" >"$E2E_OUT/setup-pl.out" 2>&1 &
+wait_until 60 "the question about the running toy" setup_id
+! window_count 0 || fail "the toy ended before the question was answered"
+echo "the question: $(screenshot running-pl)"
+key Return
+wait_until 30 "the toy ended for the installer" window_count 0
+wait_until 30 "the ended toy's process to go" no_copy
+click_through pl
+end_with_alt_f4
+[ "$EXIT_CODE" = closed ] || fail "Alt+F4 left the toy the Polish installer started"
+wait_until 30 "the toy to end" no_copy
+
+# 7. Silent installs and uninstalls end a running toy as Alt+F4 would
+# (exit code 0), and never leave half a copy.
+start_app "$EXE"
+install
+wait_exit 30
+[ "$EXIT_CODE" = 0 ] || fail "the toy under a silent install: exit code $EXIT_CODE"
+start_app "$EXE"
+uninstall_leaves "notatki.txt"
+wait_exit 30
+[ "$EXIT_CODE" = 0 ] || fail "the toy under a silent uninstall: exit code $EXIT_CODE"
+
+# A reinstall goes where the first install was put.
+OTHER="$(drive_c)/Zabawki/Migotek"
+run_wine install-other 120 wine "$INSTALLER" /S 'https://fd.456388.xyz/hf/D=C:\Zabawki\Migotek'
+[ "$RC" = 0 ] && [ -f "$OTHER/migotek.exe" ] || fail "no install into another folder: $RC"
+rm -f "$OTHER/migotek.exe"
+install
+[ -f "$OTHER/migotek.exe" ] || fail "the reinstall went elsewhere"
+[ ! -e "$DIR/migotek.exe" ] || fail "the reinstall went to Program Files"
 echo "ok"
