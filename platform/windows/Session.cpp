@@ -3,6 +3,7 @@
 // SDL, so those parts of the session are quiet here.
 #include "platform/Session.h"
 
+#include <SDL_syswm.h>
 #include <windows.h>
 
 #include <atomic>
@@ -14,30 +15,31 @@
 namespace {
 // While the toy is in front the computer does not go to sleep either: SDL's
 // suspension of the screensaver keeps only the display on, for the whole
-// run. SDL sets the main thread's state when it suspends the screensaver;
-// this one is set after it, and again whenever the focus or SDL's setting
-// changes. Main thread only.
-struct TAwake {
-    bool Front = false;
-    bool Applied = false, AppliedFront = false, AppliedSaverOff = false;
-} Awake;
-
-void KeepAwake() {
-    const bool saverOff = !SDL_IsScreenSaverEnabled();
-    if (Awake.Applied && Awake.AppliedFront == Awake.Front && Awake.AppliedSaverOff == saverOff) return;
-    Awake.Applied = true;
-    Awake.AppliedFront = Awake.Front;
-    Awake.AppliedSaverOff = saverOff;
-    // With the screensaver allowed, SDL's own state stands.
-    if (saverOff)
-        SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | (Awake.Front ? ES_SYSTEM_REQUIRED : 0));
-}
+// run, on the main thread. A thread of its own adds the system's part while
+// the window has the focus (the state is each thread's own).
+std::atomic<bool> Front{false};
+HANDLE FrontChanged = nullptr;
 
 int SDLCALL FollowFocus(void*, SDL_Event* e) {
-    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Awake.Front = true;
-    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) Awake.Front = false;
-    KeepAwake();
-    return 0;
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e->window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        Front = e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        SetEvent(FrontChanged);
+    }
+    return 1;
+}
+
+void KeepAwakeInFront(SDL_Window* window) {
+    FrontChanged = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!FrontChanged) return;
+    Front = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    SDL_AddEventWatch(FollowFocus, nullptr);
+    std::thread([] {
+        for (;;) {
+            SetThreadExecutionState(Front ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
+            WaitForSingleObject(FrontChanged, INFINITE);
+        }
+    }).detach();
 }
 
 // With MIGOTEK_FRAME_STATS yes, how long the main thread left its window's
@@ -69,23 +71,9 @@ void WatchQueue(HWND window) {
     }).detach();
 }
 
-// Every message SDL takes from the queue passes here first, on the main
-// thread: SDL's own setting of the thread's state is followed at once.
-void SDLCALL SeeMessage(void*, void* window, unsigned int, Uint64, Sint64) {
-    static bool first = true;
-    if (first && window) {
-        first = false;
-        // The focus a window takes as it is made comes before this.
-        Awake.Front = SDL_GetKeyboardFocus() != nullptr;
-        SDL_AddEventWatch(FollowFocus, nullptr);
-        if (YesNoSetting("MIGOTEK_FRAME_STATS", false)) WatchQueue(static_cast<HWND>(window));
-    }
-    KeepAwake();
-}
 }  // namespace
 
 void PrepareVideo() {
-    SDL_SetWindowsMessageHook(SeeMessage, nullptr);
     // In full screen with the keyboard held, SDL would minimize the window on
     // Alt+Tab: a child would leave the toy.
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
@@ -139,7 +127,16 @@ SDL_Rect WindowPlace(SDL_Window* window) {
 bool IsWaylandWindow(SDL_Window*) { return false; }
 bool DisplayLost(SDL_Window*) { return false; }
 
-void SeatWatch::Watch(SDL_Window*) {}
+// No seat to follow beside SDL: the window's focus is followed instead, to
+// keep the computer awake while the toy is in front; with MIGOTEK_FRAME_STATS
+// its queue is watched too.
+void SeatWatch::Watch(SDL_Window* window) {
+    KeepAwakeInFront(window);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (YesNoSetting("MIGOTEK_FRAME_STATS", false) && SDL_GetWindowWMInfo(window, &info))
+        WatchQueue(info.info.win.window);
+}
 void SeatWatch::Capabilities(uint32_t) {}
 bool SeatWatch::HandFocus(SDL_Window*, SDL_Window*) { return false; }
 bool SeatWatch::TakePointerArrived() { return false; }

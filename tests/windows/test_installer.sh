@@ -70,16 +70,16 @@ run_wine version 60 wine "$EXE" --version
 run_wine help 60 wine "$EXE" --help
 [ "$RC" = 0 ] && grep -q '^Usage: migotek' "$E2E_OUT/help.out" || fail "--help: exit code $RC"
 # Polish into a pipe: its UTF-8 bytes.
-LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 run_wine help-pl 60 wine "$EXE" --help
+run_wine help-pl 60 env LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 wine "$EXE" --help
 [ "$RC" = 0 ] && grep -q '^Użycie: migotek' "$E2E_OUT/help-pl.out" || fail "--help in Polish into a pipe: $(head -n1 "$E2E_OUT/help-pl.out")"
 # Polish in a console whose code page is a Polish Windows' (852), through a
 # terminal of its own: Wine's console shows what the program wrote as
 # characters, in the terminal's UTF-8.
-cat >"$E2E_OUT/console.sh" <<EOF
+cat >"$E2E_OUT/console.sh" <<'EOF'
 #!/bin/sh
-exec wine cmd /c 'chcp 852 >nul & "$EXE" --help'
+exec wine cmd /c 'chcp 852 >nul & cd /d %ProgramFiles%\Migotek & migotek.exe --help'
 EOF
-LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 timeout -k 5 60 script -qec "sh '$E2E_OUT/console.sh'" /dev/null \
+env LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 timeout -k 5 60 script -qec "sh '$E2E_OUT/console.sh'" /dev/null \
   </dev/null >"$E2E_OUT/console.out" 2>&1 || fail "--help in a console: exit code $?: $(cat "$E2E_OUT/console.out")"
 grep -q 'Użycie: migotek' "$E2E_OUT/console.out" || fail "--help in a console: $(head -n2 "$E2E_OUT/console.out")"
 grep -q 'pokazuje wersję i kończy' "$E2E_OUT/console.out" || fail "--help in a console ends: $(tail -n2 "$E2E_OUT/console.out")"
@@ -181,10 +181,15 @@ SIDE="$MIGOTEK_SOURCE_DIR/dist/windows/installer-side.bmp"
 DESKTOP_LINK="$(drive_c)/users/Public/Desktop/Migotek.lnk"
 SETUP_TITLE=
 setup_id() { xdotool search --name "^$SETUP_TITLE\$" 2>/dev/null | head -n1; }
+# The window as the screen shows it (its own picture leaves out the
+# controls Wine draws in windows of their own).
 setup_shot() {
-  local id
+  local id X Y WIDTH HEIGHT SCREEN WINDOW
   id=$(setup_id)
-  [ -n "$id" ] && xwd -id "$id" -silent 2>/dev/null | /usr/bin/convert xwd:- "png:$E2E_OUT/$1.png" 2>/dev/null
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+  [ -n "${WIDTH:-}" ] || return 1
+  xwd -root -silent | /usr/bin/convert xwd:- -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "png:$E2E_OUT/$1.png"
 }
 side_error() {
   /usr/bin/convert "$1" -crop 191x314+0+0 +repage -resize '164x314!' png:- |
