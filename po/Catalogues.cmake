@@ -30,6 +30,7 @@ add_custom_command(OUTPUT ${MIGOTEK_POT}
     --msgid-bugs-address=migotek@example.org --sort-by-file -o ${MIGOTEK_POT} ${TRANSLATED_SOURCES}
   # The Windows installer's texts, defined where its pages are made of them.
   COMMAND ${XGETTEXT_EXECUTABLE} --language=Python --from-code=UTF-8 --keyword= --keyword=pgettext:1c,2
+    --package-name=migotek --package-version=${PROJECT_VERSION} --msgid-bugs-address=migotek@example.org
     --join-existing --sort-by-file -o ${MIGOTEK_POT} ${INSTALLER_TEXTS}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   DEPENDS ${TRANSLATED_SOURCES} ${INSTALLER_TEXTS}

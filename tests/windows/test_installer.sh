@@ -202,8 +202,9 @@ LAST_PAGE=
 page_shown() {
   setup_shot "$1.try" || return 1
   if [ -n "$LAST_PAGE" ]; then [ "$(differ "$E2E_OUT/$1.try.png" "$LAST_PAGE")" -gt 2000 ] || return 1; fi
+  # Held still but for a blinking caret.
   sleep 0.3
-  setup_shot "$1" && [ "$(differ "$E2E_OUT/$1.png" "$E2E_OUT/$1.try.png")" = 0 ]
+  setup_shot "$1" && [ "$(differ "$E2E_OUT/$1.png" "$E2E_OUT/$1.try.png")" -lt 100 ]
 }
 next_page() { wait_until 60 "the installer's page $1" page_shown "$1"; LAST_PAGE="$E2E_OUT/$1.png"; echo "$1: $LAST_PAGE"; }
 finish_shown() { page_shown "$1" && has_side "$E2E_OUT/$1.png"; }
