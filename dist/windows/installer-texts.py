@@ -36,6 +36,10 @@ TEXTS = {
                               "If you accept the licence, click I Agree to install Migotek."),
     "FolderSubtitle": pgettext("installer: the folder page's header",
                                "Choose the folder in which to install Migotek."),
+    "FolderText": pgettext(
+        "installer: the folder page",
+        "Setup will install Migotek in the following folder. To install in a different folder, "
+        "click Browse and select another folder. Click Install to start the installation."),
     "FinishTitle": pgettext("installer: the last page's title", "Migotek is installed"),
     "FinishText": pgettext(
         "installer: the last page",

@@ -140,9 +140,17 @@ BOOL WINAPI EndOnConsoleEvent(DWORD) {
     std::_Exit(0);
 }
 
+void GiveBackKeys() {
+    if (!AccessKeysTaken.exchange(false)) return;
+    WindowsAccessSystem system;
+    GiveBackAccessKeys(system, StateFolder());
+}
+
 // A crash still puts the keys back if it can; the next start does otherwise.
+// The consoles' streams are left alone: the crash may have come in the middle
+// of a write, holding a stream's lock.
 LONG WINAPI PutBackOnCrash(EXCEPTION_POINTERS*) {
-    EndSystem();
+    GiveBackKeys();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 }  // namespace
@@ -166,10 +174,7 @@ void SetSystemAside() {
 }
 
 void EndSystem() {
-    if (AccessKeysTaken.exchange(false)) {
-        WindowsAccessSystem system;
-        GiveBackAccessKeys(system, StateFolder());
-    }
+    GiveBackKeys();
     FinishConsoles();
 }
 

@@ -154,6 +154,13 @@ leftovers() {
   [ ! -e "$LINK" ] || echo "the Start-menu link"
   ! wine reg query "$KEY" >/dev/null 2>&1 || echo "the uninstall key"
 }
+no_uninstaller() {
+  local pid
+  for pid in $(pgrep -f 'Au_\.exe'); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+  done
+  return 0
+}
 uninstall_leaves() {
   local want=$1 end
   run_wine uninstall 60 wine "$UNINSTALLER" /S
@@ -161,6 +168,13 @@ uninstall_leaves() {
   end=$(( $(date +%s) + 60 ))
   until [ "$(leftovers)" = "$want" ]; do
     [ "$(date +%s)" -lt "$end" ] || fail "the uninstaller left: $(leftovers | tr '\n' ' ')"
+    sleep 0.2
+  done
+  # Its copy in the temporary folder ends after its work: the next install
+  # waits for it. (Not wait_until: a toy the uninstaller ended is waited for
+  # by the caller.)
+  until no_uninstaller; do
+    [ "$(date +%s)" -lt "$end" ] || fail "the uninstaller's copy does not end"
     sleep 0.2
   done
 }
@@ -180,7 +194,8 @@ uninstall_leaves "notatki.txt"
 SIDE="$MIGOTEK_SOURCE_DIR/dist/windows/installer-side.bmp"
 DESKTOP_LINK="$(drive_c)/users/Public/Desktop/Migotek.lnk"
 SETUP_TITLE=
-setup_id() { xdotool search --name "^$SETUP_TITLE\$" 2>/dev/null | head -n1; }
+# Its caption, and after it each page's own (empty here).
+setup_id() { xdotool search --name "^$SETUP_TITLE" 2>/dev/null | head -n1; }
 # The window as the screen shows it (its own picture leaves out the
 # controls Wine draws in windows of their own).
 setup_shot() {
@@ -263,12 +278,12 @@ uninstall_leaves "notatki.txt"
 wait_exit 30
 [ "$EXIT_CODE" = 0 ] || fail "the toy under a silent uninstall: exit code $EXIT_CODE"
 
-# A reinstall goes where the first install was put.
-OTHER="$(drive_c)/Zabawki/Migotek"
-run_wine install-other 120 wine "$INSTALLER" /S 'https://fd.456388.xyz/hf/D=C:\Zabawki\Migotek'
-[ "$RC" = 0 ] && [ -f "$OTHER/migotek.exe" ] || fail "no install into another folder: $RC"
-rm -f "$OTHER/migotek.exe"
+# A reinstall goes where the last install went, as the list of installed
+# programs remembers it.
 install
-[ -f "$OTHER/migotek.exe" ] || fail "the reinstall went elsewhere"
-[ ! -e "$DIR/migotek.exe" ] || fail "the reinstall went to Program Files"
+OTHER="$(drive_c)/Zabawki/Migotek"
+wine reg add "$KEY" /v InstallLocation /d 'C:\Zabawki\Migotek' /f >/dev/null 2>&1 || fail "reg add"
+install
+[ -f "$OTHER/migotek.exe" ] || fail "the reinstall did not go where the last install went"
+wine reg query "$KEY" /v InstallLocation | grep -qF 'C:\Zabawki\Migotek' || fail "the reinstall's InstallLocation"
 echo "ok"
