@@ -404,8 +404,8 @@ int main(int argc, char** argv) {
     // thread leaves a key unanswered longer than its timeout (a few hundred
     // milliseconds, a second at most), and Win and Alt+Tab then leave the
     // toy. From here on the longest stretch between two looks at the queue
-    // is one frame drawn (events are read before every tick); measured under
-    // Wine at 1280x720 with MIGOTEK_FRAME_STATS: see the README's Windows part.
+    // is one frame drawn (events are read before every tick), timed on
+    // Windows with MIGOTEK_FRAME_STATS (the README's Windows part has figures).
     HoldKeys(Window);
     SDL_ShowCursor(SDL_DISABLE);
     loop.InFront = InFront(seat);
