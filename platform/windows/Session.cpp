@@ -1,6 +1,7 @@
 // The desktop session on Windows: SDL's own window is all there is. No
 // compositor keeps answers about the keys and no seat comes and goes beside
-// SDL, so those parts of the session are quiet here.
+// SDL, so those parts of the session are quiet here; the window's focus is
+// followed instead, for keeping the computer awake.
 #include "platform/Session.h"
 
 #include <SDL_syswm.h>
@@ -70,7 +71,6 @@ void WatchQueue(HWND window) {
         }
     }).detach();
 }
-
 }  // namespace
 
 void PrepareVideo() {
