@@ -34,14 +34,14 @@ int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) {
     switch (line.action) {
         case CommandAction::Play: return -1;
         case CommandAction::Help:
-            std::fputs(Tr(texts::Usage), out);
+            std::fputs(texts::Usage().c_str(), out);
             return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
         case CommandAction::Version:
             std::fprintf(out, "migotek %s\n", MIGOTEK_VERSION);
             return std::fflush(out) == 0 && !std::ferror(out) ? 0 : 1;
         case CommandAction::Refuse:
             std::fprintf(err, "migotek: %s\n\n", Fill(Tr(texts::BadArgument), {line.refused}).c_str());
-            std::fputs(Tr(texts::Usage), err);
+            std::fputs(texts::Usage().c_str(), err);
             return 2;
     }
     return 2;

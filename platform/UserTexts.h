@@ -3,11 +3,15 @@
 // with "%s" where a name goes in (Fill).
 #pragma once
 
+#include <string>
+
 #include "text/Translation.h"
 
 namespace texts {
 
-inline constexpr TMessage Usage = MessageIn("command line",
+// The help is made of three texts: the line for Ctrl+Alt+K in the middle
+// says what that chord does on the system the program was built for.
+inline constexpr TMessage UsageStart = MessageIn("command line",
     "Usage: migotek [--help | --version]\n"
     "\n"
     "Migotek is a full-screen toy for children of two to four who are learning\n"
@@ -21,10 +25,19 @@ inline constexpr TMessage Usage = MessageIn("command line",
     "  Ctrl+Alt+P  lock the panel, so that a child cannot change the tools,\n"
     "              and unlock it again; a padlock in the bottom-right\n"
     "              corner shows which for four seconds\n"
-    "  Ctrl+Alt+C  clear the field: everything on it bursts at once\n"
+    "  Ctrl+Alt+C  clear the field: everything on it bursts at once\n");
+
+// Where a desktop may refuse the toy the keys and remember it.
+inline constexpr TMessage KeysChordDesktop = MessageIn("command line",
     "  Ctrl+Alt+K  ask the desktop again to let the toy keep the keys, after\n"
     "              a refusal (GNOME remembers one: then Super, Alt+Tab and\n"
-    "              the like leave the toy)\n"
+    "              the like leave the toy)\n");
+// Windows asks nobody, but drops a keyboard hook that waited too long.
+inline constexpr TMessage KeysChordWindows = MessageIn("command line",
+    "  Ctrl+Alt+K  hold the keyboard again, should Windows have let it go\n"
+    "              (then the Windows key, Alt+Tab and the like leave the toy)\n");
+
+inline constexpr TMessage UsageEnd = MessageIn("command line",
     "\n"
     "Environment (yes: 1, true, yes or on; no: 0, false, no, off or empty):\n"
     "  MIGOTEK_SOUND=0            start silent, without opening the sound card\n"
@@ -38,6 +51,16 @@ inline constexpr TMessage Usage = MessageIn("command line",
     "Options:\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n");
+
+// The whole help, in the user's language, for this system.
+inline std::string Usage() {
+#ifdef _WIN32
+    const TMessage keysChord = KeysChordWindows;
+#else
+    const TMessage keysChord = KeysChordDesktop;
+#endif
+    return std::string(Tr(UsageStart)) + Tr(keysChord) + Tr(UsageEnd);
+}
 
 // On standard error at start, and again whenever the desktop is found to
 // keep a refusal; the title shows the parent the same.

@@ -360,7 +360,6 @@ int main(int argc, char** argv) {
         if (Window) break;
     }
     if (!Window) StartupFailure(Tr("Cant't Find A Suitable PixelFormat."));
-    HoldKeys(Window);
     // A refusal the desktop keeps is told at once; the start never waits for it.
     WatchingKeysAnswer = IsWaylandWindow(Window);
     if (WatchingKeysAnswer) KeysAnswers.LookUp();
@@ -401,6 +400,13 @@ int main(int argc, char** argv) {
     if (!StartGame()) EndProgram(1);  // a picture could not be read; its message has been shown
     if (YesNoSetting("MIGOTEK_PANEL_LOCKED", false)) SetPanelLocked(true);
     StartSound();
+    // Held only once loading is over: Windows drops a keyboard hook whose
+    // thread leaves a key unanswered longer than its timeout (a few hundred
+    // milliseconds, a second at most), and Win and Alt+Tab then leave the
+    // toy. From here on the longest stretch between two looks at the queue
+    // is one frame drawn (events are read before every tick), timed on
+    // Windows with MIGOTEK_FRAME_STATS (the README's Windows part has figures).
+    HoldKeys(Window);
     SDL_ShowCursor(SDL_DISABLE);
     loop.InFront = InFront(seat);
     TakeMouse(input, ticks, loop.InFront);

@@ -1,4 +1,5 @@
-# The translations: po/LANG.po for every language in po/LINGUAS, compiled by
+# The translations: po/LANG.po for every language in po/LINGUAS (the
+# program's texts and the Windows installer's), compiled by
 # msgfmt into locale/LANG/LC_MESSAGES/migotek.mo in the build folder (the
 # program finds locale/ beside itself there) and installed to the system's
 # locale folder. A catalogue whose title lines hold a character the title's
@@ -20,14 +21,19 @@ file(GLOB_RECURSE TRANSLATED_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_D
   ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/game/*.h
   ${CMAKE_SOURCE_DIR}/graphics/*.h ${CMAKE_SOURCE_DIR}/panel/*.h ${CMAKE_SOURCE_DIR}/platform/*.h)
 list(SORT TRANSLATED_SOURCES)
+set(INSTALLER_TEXTS dist/windows/installer-texts.py)
 set(MIGOTEK_POT ${CMAKE_BINARY_DIR}/po/migotek.pot)
 add_custom_command(OUTPUT ${MIGOTEK_POT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/po
   COMMAND ${XGETTEXT_EXECUTABLE} --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=MessageIn:1c,2
     --add-comments=TRANSLATORS: --package-name=migotek --package-version=${PROJECT_VERSION}
     --msgid-bugs-address=migotek@example.org --sort-by-file -o ${MIGOTEK_POT} ${TRANSLATED_SOURCES}
+  # The Windows installer's texts, defined where its pages are made of them.
+  COMMAND ${XGETTEXT_EXECUTABLE} --language=Python --from-code=UTF-8 --keyword= --keyword=pgettext:1c,2
+    --package-name=migotek --package-version=${PROJECT_VERSION} --msgid-bugs-address=migotek@example.org
+    --join-existing --sort-by-file -o ${MIGOTEK_POT} ${INSTALLER_TEXTS}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${TRANSLATED_SOURCES}
+  DEPENDS ${TRANSLATED_SOURCES} ${INSTALLER_TEXTS}
   COMMENT "Extracting the texts to translate")
 
 # Checks the title lines of compiled catalogues against the font. A build for

@@ -1,4 +1,4 @@
-# The Windows program's icon and version resource, and what it is handed out
+# The Windows program's icon, version resource and manifest, and what it is handed out
 # as: an installer (target installer, NSIS) and a zip to unpack anywhere
 # (target zip). Both are made from one folder, package-windows/Migotek in the
 # build folder, laid out as installed: migotek.exe, SDL2.dll, dane\*.tga and
@@ -7,10 +7,12 @@
 
 # Made by make-icon.sh from the desktop icon and committed (see there why).
 set(MIGOTEK_ICON ${CMAKE_CURRENT_LIST_DIR}/migotek.ico)
+set(MIGOTEK_MANIFEST ${CMAKE_BINARY_DIR}/migotek.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.manifest.in ${MIGOTEK_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.rc.in ${CMAKE_BINARY_DIR}/migotek.rc @ONLY)
 target_sources(migotek PRIVATE ${CMAKE_BINARY_DIR}/migotek.rc)
 # windres's includes are not scanned for dependencies.
-set_source_files_properties(${CMAKE_BINARY_DIR}/migotek.rc PROPERTIES OBJECT_DEPENDS ${MIGOTEK_ICON})
+set_source_files_properties(${CMAKE_BINARY_DIR}/migotek.rc PROPERTIES OBJECT_DEPENDS "${MIGOTEK_ICON};${MIGOTEK_MANIFEST}")
 
 set(PACKAGE_ROOT ${CMAKE_BINARY_DIR}/package-windows)
 set(STAGE ${PACKAGE_ROOT}/Migotek)
@@ -78,11 +80,26 @@ if(NOT MAKENSIS_EXECUTABLE)
   message(WARNING "makensis (NSIS) not found: no installer target")
   return()
 endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(MIGOTEK_INSTALLER ${CMAKE_BINARY_DIR}/Migotek-Setup-${PROJECT_VERSION}.exe)
+# Made by make-icon.sh beside the icon, and committed as it is.
+set(MIGOTEK_SIDE_BITMAP ${CMAKE_CURRENT_LIST_DIR}/installer-side.bmp)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/migotek.nsi.in ${PACKAGE_ROOT}/migotek.nsi @ONLY)
+# The pages' texts and the licence in every language, from the catalogues.
+set(INSTALLER_TEXTS_DIR ${PACKAGE_ROOT}/texts)
+set(INSTALLER_LANGUAGE_FILES)
+foreach(lang ${MIGOTEK_LANGUAGES})
+  list(APPEND INSTALLER_LANGUAGE_FILES ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+endforeach()
+add_custom_command(OUTPUT ${INSTALLER_TEXTS_DIR}/texts.nsh
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/installer-texts.py ${CMAKE_SOURCE_DIR} ${INSTALLER_TEXTS_DIR}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/installer-texts.py ${INSTALLER_LANGUAGE_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+    ${CMAKE_SOURCE_DIR}/LICENSE
+  COMMENT "The installer's texts"
+  VERBATIM)
 add_custom_command(OUTPUT ${MIGOTEK_INSTALLER}
-  COMMAND ${MAKENSIS_EXECUTABLE} -V2 -WX -DSTAGE=${STAGE} ${PACKAGE_ROOT}/migotek.nsi
-  DEPENDS ${STAGE_STAMP} ${PACKAGE_ROOT}/migotek.nsi ${MIGOTEK_ICON}
+  COMMAND ${MAKENSIS_EXECUTABLE} -V2 -WX -DSTAGE=${STAGE} -DTEXTS=${INSTALLER_TEXTS_DIR} ${PACKAGE_ROOT}/migotek.nsi
+  DEPENDS ${STAGE_STAMP} ${PACKAGE_ROOT}/migotek.nsi ${MIGOTEK_ICON} ${MIGOTEK_SIDE_BITMAP} ${INSTALLER_TEXTS_DIR}/texts.nsh
   COMMENT "Making the installer ${MIGOTEK_INSTALLER}"
   VERBATIM)
 add_custom_target(installer ALL DEPENDS ${MIGOTEK_INSTALLER})

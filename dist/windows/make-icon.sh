@@ -18,3 +18,11 @@ done
 # No dates in the PNGs: the same SVG gives the same bytes.
 convert "${pngs[@]}" -strip -define png:exclude-chunks=date,time "$here/migotek.ico"
 identify "$here/migotek.ico"
+
+# The picture on the installer's first and last pages (164 x 314, as NSIS
+# shows it), made from the largest icon on a sky like the toy's: a plain
+# 24-bit bitmap, which is all NSIS takes.
+convert -size 164x314 gradient:'#bfe3ff'-'#3f8fd8' \
+  \( "$here/migotek.ico[3]" -resize 136x136 \) -gravity north -geometry +0+70 -composite \
+  -strip -type TrueColor BMP3:"$here/installer-side.bmp"
+identify "$here/installer-side.bmp"

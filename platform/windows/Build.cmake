@@ -2,6 +2,8 @@
 # own), linked statically but for SDL2, whose DLL travels beside it; the
 # speech through SAPI's COM objects. Included by the top CMakeLists.txt.
 find_library(SAPI_LIBRARY sapi REQUIRED)
+# The sign-in's logon time, which the accessibility settings' file is kept for.
+target_link_libraries(migotek_windows PUBLIC secur32)
 add_executable(migotek WIN32 ${PLATFORM_SOURCES} ${SYSTEM_PROGRAM_SOURCES})
 target_link_libraries(migotek PRIVATE migotek_game migotek_sound migotek_windows
   SDL2::SDL2main SDL2::SDL2 ${SAPI_LIBRARY} ole32 uuid)

@@ -40,7 +40,7 @@ value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$E2E_OUT/key.txt"; }
 [ "$(value DisplayName)" = Migotek ] || fail "DisplayName '$(value DisplayName)'"
 [ "$(value DisplayVersion)" = "$VERSION" ] || fail "DisplayVersion '$(value DisplayVersion)'"
 [ "$(value Publisher)" = "The Migotek developers" ] || fail "Publisher '$(value Publisher)'"
-[ "$(value DisplayIcon)" = "\"$EXE\",0" ] || fail "DisplayIcon '$(value DisplayIcon)'"
+[ "$(value DisplayIcon)" = "$EXE,0" ] || fail "DisplayIcon '$(value DisplayIcon)'"
 [ "$(value InstallLocation)" = "$PROGRAM_FILES_WIN\\Migotek" ] || fail "InstallLocation '$(value InstallLocation)'"
 [ "$(value UninstallString)" = "\"$UNINSTALLER\"" ] || fail "UninstallString '$(value UninstallString)'"
 [ "$(value QuietUninstallString)" = "\"$UNINSTALLER\" /S" ] || fail "QuietUninstallString '$(value QuietUninstallString)'"
@@ -51,6 +51,17 @@ size=$(value EstimatedSize)
 # Explorer shows the version from the program's own resource.
 strings -el "$DIR/migotek.exe" | grep -A1 -x ProductVersion | grep -qx "$VERSION" ||
   fail "no version $VERSION in migotek.exe's resource"
+# The manifest, as Windows reads it from the program: run as the user, per
+# monitor DPI, Windows 7 to 11, common controls 6, UTF-8 as the code page.
+python3 "$(dirname "$0")/read-manifest.py" "$DIR/migotek.exe" >"$E2E_OUT/manifest.txt" ||
+  fail "no manifest in migotek.exe"
+cat "$E2E_OUT/manifest.txt"
+for fact in 'executionLevel asInvoker' 'dpiAware true/pm' 'dpiAwareness PerMonitorV2, PerMonitor' \
+    'activeCodePage UTF-8' 'dependency Microsoft.Windows.Common-Controls 6.0.0.0' \
+    'supportedOS {35138b9a-5d96-4fbd-8e2d-a2440225f93a}' 'supportedOS {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+    'supportedOS {1f676c76-80e1-4239-95bb-83d0f6d0da78}' 'supportedOS {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qxF "$fact" "$E2E_OUT/manifest.txt" || fail "the manifest lacks: $fact"
+done
 
 # 2. The command line, answered without a window.
 run_wine version 60 wine "$EXE" --version
@@ -58,6 +69,20 @@ run_wine version 60 wine "$EXE" --version
   fail "--version: exit code $RC, said '$(cat "$E2E_OUT/version.out")'"
 run_wine help 60 wine "$EXE" --help
 [ "$RC" = 0 ] && grep -q '^Usage: migotek' "$E2E_OUT/help.out" || fail "--help: exit code $RC"
+# Polish into a pipe: its UTF-8 bytes.
+run_wine help-pl 60 env LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 wine "$EXE" --help
+[ "$RC" = 0 ] && grep -q '^Użycie: migotek' "$E2E_OUT/help-pl.out" || fail "--help in Polish into a pipe: $(head -n1 "$E2E_OUT/help-pl.out")"
+# Polish in a console whose code page is a Polish Windows' (852), through a
+# terminal of its own: Wine's console shows what the program wrote as
+# characters, in the terminal's UTF-8.
+cat >"$E2E_OUT/console.sh" <<'EOF'
+#!/bin/sh
+exec wine cmd /c 'chcp 852 >nul & cd /d %ProgramFiles%\Migotek & migotek.exe --help'
+EOF
+env LANG=C.UTF-8 LC_MESSAGES=pl_PL.UTF-8 timeout -k 5 60 script -qec "sh '$E2E_OUT/console.sh'" /dev/null \
+  </dev/null >"$E2E_OUT/console.out" 2>&1 || fail "--help in a console: exit code $?: $(cat "$E2E_OUT/console.out")"
+grep -q 'Użycie: migotek' "$E2E_OUT/console.out" || fail "--help in a console: $(head -n2 "$E2E_OUT/console.out")"
+grep -q 'pokazuje wersję i kończy' "$E2E_OUT/console.out" || fail "--help in a console ends: $(tail -n2 "$E2E_OUT/console.out")"
 run_wine unknown 60 wine "$EXE" --frobnicate
 [ "$RC" = 2 ] || fail "an unknown option: exit code $RC"
 grep -q -- '--frobnicate' "$E2E_OUT/unknown.err" || fail "an unknown option is not named: $(cat "$E2E_OUT/unknown.err")"
@@ -129,6 +154,13 @@ leftovers() {
   [ ! -e "$LINK" ] || echo "the Start-menu link"
   ! wine reg query "$KEY" >/dev/null 2>&1 || echo "the uninstall key"
 }
+no_uninstaller() {
+  local pid
+  for pid in $(pgrep -f 'Au_\.exe'); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 1
+  done
+  return 0
+}
 uninstall_leaves() {
   local want=$1 end
   run_wine uninstall 60 wine "$UNINSTALLER" /S
@@ -136,6 +168,13 @@ uninstall_leaves() {
   end=$(( $(date +%s) + 60 ))
   until [ "$(leftovers)" = "$want" ]; do
     [ "$(date +%s)" -lt "$end" ] || fail "the uninstaller left: $(leftovers | tr '\n' ' ')"
+    sleep 0.2
+  done
+  # Its copy in the temporary folder ends after its work: the next install
+  # waits for it. (Not wait_until: a toy the uninstaller ended is waited for
+  # by the caller.)
+  until no_uninstaller; do
+    [ "$(date +%s)" -lt "$end" ] || fail "the uninstaller's copy does not end"
     sleep 0.2
   done
 }
@@ -147,4 +186,104 @@ uninstall_leaves ""
 install
 echo "a note of the parent's own" >"$DIR/notatki.txt"
 uninstall_leaves "notatki.txt"
+
+# 6. By hand, as a parent clicks through it: in English, then in Polish while
+# the toy runs. Every page is kept as a shot of the installer's window; the
+# first and the last show the toy's own picture (NSIS stretches its 164
+# columns over 191 at Wine's dialog font).
+SIDE="$MIGOTEK_SOURCE_DIR/dist/windows/installer-side.bmp"
+DESKTOP_LINK="$(drive_c)/users/Public/Desktop/Migotek.lnk"
+SETUP_TITLE=
+# Its caption, and after it each page's own (empty here).
+setup_id() { xdotool search --name "^$SETUP_TITLE" 2>/dev/null | head -n1; }
+# The window as the screen shows it (its own picture leaves out the
+# controls Wine draws in windows of their own).
+setup_shot() {
+  local id X Y WIDTH HEIGHT SCREEN WINDOW
+  id=$(setup_id)
+  [ -n "$id" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+  [ -n "${WIDTH:-}" ] || return 1
+  xwd -root -silent | /usr/bin/convert xwd:- -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "png:$E2E_OUT/$1.png"
+}
+side_error() {
+  /usr/bin/convert "$1" -crop 191x314+0+0 +repage -resize '164x314!' png:- |
+    /usr/bin/compare -metric RMSE - "$SIDE" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+has_side() { awk -v e="$(side_error "$1")" 'BEGIN { exit !(e < 0.05) }'; }
+# Waits for a page unlike the one before that holds still, and keeps it as
+# NAME.png: next_page NAME.
+LAST_PAGE=
+page_shown() {
+  setup_shot "$1.try" || return 1
+  if [ -n "$LAST_PAGE" ]; then [ "$(differ "$E2E_OUT/$1.try.png" "$LAST_PAGE")" -gt 2000 ] || return 1; fi
+  # Held still but for a blinking caret.
+  sleep 0.3
+  setup_shot "$1" && [ "$(differ "$E2E_OUT/$1.png" "$E2E_OUT/$1.try.png")" -lt 100 ]
+}
+next_page() { wait_until 60 "the installer's page $1" page_shown "$1"; LAST_PAGE="$E2E_OUT/$1.png"; echo "$1: $LAST_PAGE"; }
+finish_shown() { page_shown "$1" && has_side "$E2E_OUT/$1.png"; }
+# Through every page with its default button, as Return presses it; the last
+# page starts the toy, as its tick box stands.
+click_through() {
+  local lang=$1
+  next_page "welcome-$lang"
+  has_side "$LAST_PAGE" || fail "no picture of the toy on the first page: $(side_error "$LAST_PAGE")"
+  key Return
+  next_page "licence-$lang"
+  ! has_side "$LAST_PAGE" || fail "the licence page shows the first page's picture"
+  key Return
+  next_page "folder-$lang"
+  key Return
+  wait_until 120 "the installer's last page" finish_shown "finish-$lang"
+  LAST_PAGE="$E2E_OUT/finish-$lang.png"
+  echo "finish-$lang: $LAST_PAGE"
+  [ ! -e "$DESKTOP_LINK" ] || fail "a desktop link before it was asked for"
+  key Return
+  wait_until 60 "the toy started by the last page" window_count 1
+  wait_until 60 "the title of the toy the last page started" title_shown
+  [ ! -e "$DESKTOP_LINK" ] || fail "a desktop link that was not asked for"
+  [ -f "$DIR/migotek.exe" ] || fail "nothing installed by hand"
+}
+
+SETUP_TITLE="Migotek Setup"
+wine "$INSTALLER" >"$E2E_OUT/setup-en.out" 2>&1 &
+click_through en
+echo "run from the last page: $(screenshot run-from-finish)"
+
+# The toy still runs: the Polish installer asks to end it first, and goes on
+# once it has ended.
+SETUP_TITLE="Instalator Migotka"
+LAST_PAGE=
+LANG=C.UTF-8 LC_ALL=pl_PL.UTF-8 wine "$INSTALLER" >"$E2E_OUT/setup-pl.out" 2>&1 &
+wait_until 60 "the question about the running toy" setup_id
+! window_count 0 || fail "the toy ended before the question was answered"
+echo "the question: $(screenshot running-pl)"
+key Return
+wait_until 30 "the toy ended for the installer" window_count 0
+wait_until 30 "the ended toy's process to go" no_copy
+click_through pl
+end_with_alt_f4
+[ "$EXIT_CODE" = closed ] || fail "Alt+F4 left the toy the Polish installer started"
+wait_until 30 "the toy to end" no_copy
+
+# 7. Silent installs and uninstalls end a running toy as Alt+F4 would
+# (exit code 0), and never leave half a copy.
+start_app "$EXE"
+install
+wait_exit 30
+[ "$EXIT_CODE" = 0 ] || fail "the toy under a silent install: exit code $EXIT_CODE"
+start_app "$EXE"
+uninstall_leaves "notatki.txt"
+wait_exit 30
+[ "$EXIT_CODE" = 0 ] || fail "the toy under a silent uninstall: exit code $EXIT_CODE"
+
+# A reinstall goes where the last install went, as the list of installed
+# programs remembers it.
+install
+OTHER="$(drive_c)/Zabawki/Migotek"
+wine reg add "$KEY" /v InstallLocation /d 'C:\Zabawki\Migotek' /f >/dev/null 2>&1 || fail "reg add"
+install
+[ -f "$OTHER/migotek.exe" ] || fail "the reinstall did not go where the last install went"
+wine reg query "$KEY" /v InstallLocation | grep -qF 'C:\Zabawki\Migotek' || fail "the reinstall's InstallLocation"
 echo "ok"

@@ -42,7 +42,13 @@ title_run() {
 }
 
 # 1. The title in English, then in Polish.
-title_run english "$EXE"
+# Wine's stand-in for the call that keeps the computer awake names each
+# state asked for (ES_CONTINUOUS 0x80000000, ES_SYSTEM_REQUIRED 1,
+# ES_DISPLAY_REQUIRED 2): the display's for the whole run, the system's as
+# well while the toy is in front.
+WINEDEBUG=warn+ntdll title_run english "$EXE"
+grep -q 'NtSetThreadExecutionState (0x80000002,' "$E2E_OUT/app.err" || fail "the display is not kept on"
+grep -q 'NtSetThreadExecutionState (0x80000001,' "$E2E_OUT/app.err" || fail "the computer is not kept awake in front"
 LANG=pl_PL.UTF-8 title_run polish "$EXE"
 english_lit=$(lit "$E2E_OUT/english.mask.png")
 polish_lit=$(lit "$E2E_OUT/polish.mask.png")
