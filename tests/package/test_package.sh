@@ -63,7 +63,7 @@ done
 # locale this machine need not have generated).
 for page in usr/share/man/man6/migotek.6.gz usr/share/man/pl/man6/migotek.6.gz; do
   [ -f "$root/$page" ] || fail "the package lacks $page"
-  for setting in MIGOTEK_SOUND MIGOTEK_SPEECH MIGOTEK_PANEL_LOCKED MIGOTEK_FULL_RESOLUTION MIGOTEK_FRAME_STATS; do
+  for setting in MIGOTEK_SOUND MIGOTEK_SPEECH MIGOTEK_PANEL_LOCKED MIGOTEK_FULL_RESOLUTION MIGOTEK_FRAME_STATS MIGOTEK_FIXED_FUNCTION; do
     zcat "$root/$page" | grep -qx "\.B $setting" || fail "$page does not describe $setting"
   done
 done
