@@ -64,9 +64,20 @@ Queries& TheQueries() {
 
 FillCount* Counting = nullptr;
 
+// Textured: under the shaders, the program in use samples a picture; under
+// the fixed-function pipeline, texturing is on.
+bool TexturedNow() {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program == 0) return glIsEnabled(GL_TEXTURE_2D);
+    static const auto location =
+        reinterpret_cast<PFNGLGETUNIFORMLOCATIONPROC>(eglGetProcAddress("glGetUniformLocation"));
+    return location && location(GLuint(program), "Picture") >= 0;
+}
+
 FillSort SortNow() {
     const bool blend = glIsEnabled(GL_BLEND);
-    if (!glIsEnabled(GL_TEXTURE_2D)) return blend ? FillBlendedPlain : FillOpaquePlain;
+    if (!TexturedNow()) return blend ? FillBlendedPlain : FillOpaquePlain;
     if (!blend) return FillOpaqueTextured;
     GLint filter = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);

@@ -175,23 +175,16 @@ private:
         return s;
     }
 
-    void View(float sx, float sy, float ox, float oy) {
-        const GlFunctions& f = Gl.Functions;
-        for (const Program* p : {&plain_, &textured_}) {
-            if (!p->Name) continue;
-            f.UseProgram(p->Name);
-            f.Uniform4f(p->View, sx, sy, ox, oy);
-        }
-        f.UseProgram(0);
-        used_ = 0;
-    }
+    void View(float sx, float sy, float ox, float oy) { Set(&Program::View, sx, sy, ox, oy); }
+    void Light(float r, float g, float b, float a) { Set(&Program::Light, r, g, b, a); }
 
-    void Light(float r, float g, float b, float a) {
+    // A vec4 uniform of both programs.
+    void Set(GLint Program::*uniform, float x, float y, float z, float w) {
         const GlFunctions& f = Gl.Functions;
         for (const Program* p : {&plain_, &textured_}) {
             if (!p->Name) continue;
             f.UseProgram(p->Name);
-            f.Uniform4f(p->Light, r, g, b, a);
+            f.Uniform4f(p->*uniform, x, y, z, w);
         }
         f.UseProgram(0);
         used_ = 0;

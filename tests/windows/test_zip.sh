@@ -46,9 +46,17 @@ title_run() {
 # state asked for (ES_CONTINUOUS 0x80000000, ES_SYSTEM_REQUIRED 1,
 # ES_DISPLAY_REQUIRED 2): the display's for the whole run, the system's as
 # well while the toy is in front.
-WINEDEBUG=warn+ntdll title_run english "$EXE"
+WINEDEBUG=warn+ntdll MIGOTEK_FRAME_STATS=1 title_run english "$EXE"
 grep -q 'NtSetThreadExecutionState (0x80000002,' "$E2E_OUT/app.err" || fail "the display is not kept on"
 grep -q 'NtSetThreadExecutionState (0x80000001,' "$E2E_OUT/app.err" || fail "the computer is not kept awake in front"
+# Wine's OpenGL has shaders, so the frames are drawn through them; asked
+# to, the toy draws the same title through the fixed-function pipeline.
+grep -q 'migotek: drawing: shaders, OpenGL' "$E2E_OUT/app.err" || fail "not drawn with shaders: $(grep drawing "$E2E_OUT/app.err")"
+MIGOTEK_FIXED_FUNCTION=1 MIGOTEK_FRAME_STATS=1 title_run fixed "$EXE"
+grep -q 'migotek: drawing: fixed-function, OpenGL' "$E2E_OUT/app.err" || fail "not drawn fixed-function: $(grep drawing "$E2E_OUT/app.err")"
+fixed_apart=$(differ "$E2E_OUT/fixed.mask.png" "$E2E_OUT/english.mask.png")
+echo "title drawn fixed-function: $fixed_apart px from the one drawn with shaders"
+[ "$fixed_apart" -lt $(( $(lit "$E2E_OUT/english.mask.png") / 20 )) ] || fail "the fixed-function title differs"
 LANG=pl_PL.UTF-8 title_run polish "$EXE"
 english_lit=$(lit "$E2E_OUT/english.mask.png")
 polish_lit=$(lit "$E2E_OUT/polish.mask.png")
