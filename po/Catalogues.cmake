@@ -26,8 +26,12 @@ add_custom_command(OUTPUT ${MIGOTEK_POT}
   COMMAND ${XGETTEXT_EXECUTABLE} --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=MessageIn:1c,2
     --add-comments=TRANSLATORS: --package-name=migotek --package-version=${PROJECT_VERSION}
     --msgid-bugs-address=migotek@example.org --sort-by-file -o ${MIGOTEK_POT} ${TRANSLATED_SOURCES}
+  # The web page's own texts (its start screen, its failures), read by the
+  # page from the same compiled catalogue.
+  COMMAND ${XGETTEXT_EXECUTABLE} --language=JavaScript --from-code=UTF-8 --keyword=tr:1c,2
+    --add-comments=TRANSLATORS: --join-existing --sort-by-file -o ${MIGOTEK_POT} platform/web/page.js
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${TRANSLATED_SOURCES}
+  DEPENDS ${TRANSLATED_SOURCES} platform/web/page.js
   COMMENT "Extracting the texts to translate")
 
 # Checks the title lines of compiled catalogues against the font. A build for

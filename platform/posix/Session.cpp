@@ -185,3 +185,5 @@ bool SeatWatch::TakePointerArrived() {
     pointerArrived_ = false;
     return was;
 }
+
+Uint32 PlayWindowFlags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS; }

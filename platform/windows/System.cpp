@@ -102,3 +102,10 @@ std::unique_ptr<TNameVoice> NameVoice() {
 }
 
 void PutThreadBehind() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }
+
+void RunFrames(void (*wait)(), void (*turn)()) {
+    for (;;) {
+        wait();
+        turn();
+    }
+}

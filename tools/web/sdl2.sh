@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds SDL2 for the browser (Emscripten) from Debian's source package, once
+# per SDL2 version and Emscripten version, into a cache outside the source
+# tree; prints the prefix. The machine's apt configuration is left alone: the
+# source entry, its lists and the download live in a private apt state
+# inside the cache.
+set -euo pipefail
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/migotek/web"
+mkdir -p "$cache"
+# Two builds at once (two clones, two shells) would fight over the same folders.
+exec 9>"$cache/lock"
+flock 9
+
+apt_dir="$cache/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+uri=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+[ -n "$uri" ] || uri=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+[ -n "$uri" ] || uri=http://deb.debian.org/debian
+printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s bookworm main\n' "$uri" >"$apt_dir/sources.list"
+APT=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=- \
+     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+
+version_of_source() {
+  apt-cache "${APT[@]}" showsrc libsdl2 2>/dev/null | awk '/^Version:/{print $2}' | sort -V | tail -n1 || true
+}
+version=$(version_of_source)
+if [ -z "$version" ]; then
+  apt-get "${APT[@]}" update >&2
+  version=$(version_of_source)
+fi
+[ -n "$version" ] || { echo "web: no source package of libsdl2 in $uri" >&2; exit 1; }
+
+emscripten=$(dpkg-query -W -f='${Version}' emscripten)
+key="sdl2-${version//[:+~]/_}-emscripten${emscripten//[:+~]/_}"
+prefix="$cache/$key"
+if [ -f "$prefix/.built" ]; then echo "$prefix"; exit 0; fi
+
+echo "web: building SDL2 $version for Emscripten into $prefix (once; about ten minutes)" >&2
+work="$cache/work-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+(cd "$work" && apt-get "${APT[@]}" source --download-only "libsdl2=$version" >&2 2>&1 \
+  || { apt-get "${APT[@]}" update >&2 && apt-get "${APT[@]}" source --download-only "libsdl2=$version" >&2; })
+(cd "$work" && dpkg-source -x libsdl2_*.dsc src >&2)
+# Debian's emcc finds its node modules (acorn) only here.
+export NODE_PATH=/usr/share/nodejs
+# No threads: the page runs on the browser's main thread, without the
+# cross-origin isolation that shared memory needs.
+emcmake cmake -S "$work/src" -B "$work/build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >&2
+ninja -C "$work/build" -j "$(nproc)" install >&2
+rm -rf "$work"
+touch "$prefix/.built"
+echo "$prefix"
