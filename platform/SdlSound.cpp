@@ -46,7 +46,10 @@ void StartNames() {
     static bool started = false;
     if (std::exchange(started, true) || !Mixer) return;
     if (!YesNoSetting("MIGOTEK_SPEECH", true)) return;
-    Mixer->Names().Make(NameVoice(), PutThreadBehind);
+    if (HasThreads())
+        Mixer->Names().Make(NameVoice(), PutThreadBehind);
+    else
+        Mixer->Names().MakeHere(NameVoice());
 }
 
 bool HandleSoundKey(const SDL_KeyboardEvent& key) {

@@ -53,6 +53,9 @@ std::unique_ptr<TNameVoice> NameVoice();
 // browser's animation frames, which wait themselves.
 [[noreturn]] void RunFrames(void (*wait)(), void (*turn)());
 
+// Whether the program may start threads of its own: a web page has only
+// the browser's.
+bool HasThreads();
 // Runs first on the names' worker: the names may come a moment later, the
 // frames and the sound must not.
 void PutThreadBehind();

@@ -87,6 +87,11 @@ void TNames::Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
     worker_ = std::thread(&TNames::Work, this, std::move(voice), onWorker);
 }
 
+void TNames::MakeHere(std::unique_ptr<TNameVoice> voice) {
+    if (worker_.joinable() || !voice) return;
+    Work(std::move(voice), nullptr);
+}
+
 void TNames::Work(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
     if (onWorker) onWorker();
     if (!voice->Open()) return;

@@ -44,6 +44,9 @@ public:
     // the first call does anything. `onWorker`, when given, runs first on the
     // worker: the platform puts the thread behind the frames and the sound.
     void Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)() = nullptr);
+    // The same at once on the calling thread, for a system without threads
+    // (a web page): returns once every clip is made.
+    void MakeHere(std::unique_ptr<TNameVoice> voice);
     // Waits for the worker (tests and tools; the program never does).
     void Wait();
 

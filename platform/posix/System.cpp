@@ -89,3 +89,5 @@ void RunFrames(void (*wait)(), void (*turn)()) {
         turn();
     }
 }
+
+bool HasThreads() { return true; }

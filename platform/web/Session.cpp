@@ -29,6 +29,6 @@ bool IsWaylandWindow(SDL_Window*) { return false; }
 bool DisplayLost(SDL_Window*) { return false; }
 
 void SeatWatch::Watch(SDL_Window*) {}
-void SeatWatch::Capabilities(uint32_t) {}
+void SeatWatch::Capabilities(uint32_t) { pointer_ = pointerArrived_ = false; }
 bool SeatWatch::HandFocus(SDL_Window*, SDL_Window*) { return false; }
-bool SeatWatch::TakePointerArrived() { return false; }
+bool SeatWatch::TakePointerArrived() { return pointer_ && pointerArrived_; }

@@ -91,8 +91,11 @@ private:
 std::unique_ptr<TNameVoice> NameVoice() { return std::make_unique<ClipVoice>(); }
 
 void PutThreadBehind() {}
+bool HasThreads() { return false; }
 
 void RunFrames(void (*)(), void (*turn)()) {
     // The browser's animation frames drive the loop: it waits between them itself.
+    // It never comes back: the browser unwinds main's stack and calls turn.
     emscripten_set_main_loop(turn, 0, true);
+    __builtin_unreachable();
 }

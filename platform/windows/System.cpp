@@ -109,3 +109,5 @@ void RunFrames(void (*wait)(), void (*turn)()) {
         turn();
     }
 }
+
+bool HasThreads() { return true; }
