@@ -6,6 +6,8 @@
 #   tools/web.sh            build and test
 #   tools/web.sh --build    build only
 #   tools/web.sh --serve [PORT]  build, then serve the site on 127.0.0.1
+#   tools/web.sh --bench    build, then measure the page (first visit, frames
+#                           at 1280x720 and 1920x1080) beside the desktop build
 # SDL2 for Emscripten is built once from Debian's source package and kept in
 # ${XDG_CACHE_HOME:-$HOME/.cache}/migotek/web (tools/web/sdl2.sh).
 set -euo pipefail
@@ -41,6 +43,15 @@ case "$mode" in
   --build) ;;
   --serve)
     exec python3 "$here/tools/web/serve.py" "$build/site" "${2:-8047}" ;;
+  --bench)
+    (cd "$here/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+    NODE_PATH= WEB_TEST_OUT="$build/test-out" node "$here/tests/web/benchmark.mjs" "$build/site" 1280x720 1920x1080
+    # The desktop build's frames in the same run, by the same measure.
+    cmake --build "$native" --target migotek >/dev/null
+    for size in 1280x720 1920x1080; do
+      echo "desktop $size:"
+      (cd "$native" && ../bench/window-fps.sh ./migotek "$size")
+    done ;;
   *)
     (cd "$here/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
     ctest --test-dir "$build" --output-on-failure ;;
