@@ -187,3 +187,4 @@ bool SeatWatch::TakePointerArrived() {
 }
 
 Uint32 PlayWindowFlags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS; }
+SDL_GLprofile ContextProfile() { return SDL_GL_CONTEXT_PROFILE_COMPATIBILITY; }

@@ -8,7 +8,7 @@ target_link_options(migotek PRIVATE
   # The page starts the program in the tap that starts play (sound and full
   # screen need a person's gesture), once its files are in place.
   -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']"
   -sALLOW_MEMORY_GROWTH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   # SDL's audio calls these from JavaScript.

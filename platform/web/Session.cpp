@@ -32,3 +32,4 @@ void SeatWatch::Watch(SDL_Window*) {}
 void SeatWatch::Capabilities(uint32_t) { pointer_ = pointerArrived_ = false; }
 bool SeatWatch::HandFocus(SDL_Window*, SDL_Window*) { return false; }
 bool SeatWatch::TakePointerArrived() { return pointer_ && pointerArrived_; }
+SDL_GLprofile ContextProfile() { return SDL_GL_CONTEXT_PROFILE_ES; }

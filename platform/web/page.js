@@ -207,6 +207,8 @@ function pause() {
   playing = false;
   playLine.textContent = tr("page", "Tap or click anywhere to go on playing");
   startCover.hidden = false;
+  // A pointer still locked would take the tap that goes on away from the cover.
+  if (document.pointerLockElement) document.exitPointerLock();
   // Taken by the program as the window leaving the front: keys and buttons
   // let go, nothing drawn; the world stops once it has taken that.
   window.dispatchEvent(new FocusEvent("blur"));
