@@ -10,9 +10,12 @@ target_link_options(migotek PRIVATE
   -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']"
   -sALLOW_MEMORY_GROWTH=1
-  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  # SDL's audio calls these from JavaScript.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
+# SDL's audio calls these from JavaScript. Given as flags kept verbatim and
+# single-quoted: the options' own quoting would let a shell take the
+# dollars for its variables.
+set_property(TARGET migotek APPEND_STRING PROPERTY
+  LINK_FLAGS " -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='[$autoResumeAudioContext,$dynCall]'")
 add_dependencies(migotek dane catalogues)
 
 # Clips of the letters' names made by tools/web.sh on the build machine,
