@@ -4,10 +4,8 @@
 // and goes, and nothing ends the toy but closing the page.
 #include "platform/Session.h"
 
-void PrepareVideo() {
-    // Keys are the page's wherever its focus is, not only on the canvas.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
-}
+// SDL takes the keys on the whole window, wherever the page's focus is.
+void PrepareVideo() {}
 
 Uint32 PlayWindowFlags() {
     // The canvas the page stretches over the whole screen, in real pixels.

@@ -170,8 +170,6 @@ window.alert = (text) => {
 function holdEverything(withMouse) {
   const root = document.documentElement;
   const asked = [];
-  if (!document.fullscreenElement && root.requestFullscreen)
-    asked.push(root.requestFullscreen({ navigationUI: "hide" }).catch(() => {}));
   // Every key the browser lets a page hold in full screen (Chrome, Edge):
   // then Escape is to be held to leave.
   if (navigator.keyboard && navigator.keyboard.lock) asked.push(navigator.keyboard.lock().catch(() => {}));
@@ -182,6 +180,9 @@ function holdEverything(withMouse) {
       if (lock && lock.catch) asked.push(lock.catch(() => {}));
     } catch (e) {}
   }
+  // Last: going full screen takes up the gesture, which the lock needed too.
+  if (!document.fullscreenElement && root.requestFullscreen)
+    asked.push(root.requestFullscreen({ navigationUI: "hide" }).catch(() => {}));
   if (navigator.wakeLock) asked.push(navigator.wakeLock.request("screen").catch(() => {}));
   return Promise.all(asked);
 }

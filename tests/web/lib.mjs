@@ -64,6 +64,9 @@ export async function launch({ language = "pl", width = 1280, height = 720, args
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
+    // The page's size, set by the protocol's Emulation.setDeviceMetricsOverride
+    // (--window-size would leave room for the browser's own bars).
+    defaultViewport: { width, height, deviceScaleFactor: 1 },
     args: [
       "--no-sandbox",
       // WebGL in software: ANGLE on SwiftShader.
@@ -84,9 +87,7 @@ export async function launch({ language = "pl", width = 1280, height = 720, args
     if (message.type() === "error") errors.push(message.text());
   });
   page.on("pageerror", (error) => errors.push(String(error)));
-  // --window-size leaves room for the browser's own bars: the page's size is set outright.
   const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
   return {
     browser,
     page,
@@ -196,6 +197,8 @@ export async function run(name, body) {
     console.log("ok");
   } catch (error) {
     console.error("FAIL: " + (error && error.stack ? error.stack : error));
+    for (const thing of opened)
+      if (thing.lines) console.error("the page's console, last lines:\n  " + thing.lines.slice(-30).join("\n  "));
     process.exitCode = 1;
   } finally {
     for (const thing of opened.reverse()) {

@@ -26,8 +26,6 @@ run("failures", async (keep, out) => {
   const bytes = readFileSync(picture);
   bytes[bytes.length >> 1] ^= 0x55;
   writeFileSync(picture, bytes);
-  // A catalogue gone from the server.
-  rmSync(path.join(copy, "locale"), { recursive: true, force: true });
   const server = keep(await serve(copy));
 
   let s = keep(await launch({ language: "en" }));
@@ -36,7 +34,10 @@ run("failures", async (keep, out) => {
   await shot(s.page, out, "damaged");
   if (!said.includes("dane/rybki.tga") || !said.includes("damaged")) fail(`a damaged picture was told as "${said}"`);
 
-  // The Polish page, its catalogue missing: told in English, naming it.
+  // The Polish page, its catalogue gone from the server (the picture whole
+  // again): told in English, naming it.
+  cpSync(path.join(site, "dane/rybki.tga"), picture);
+  rmSync(path.join(copy, "locale"), { recursive: true, force: true });
   s = keep(await launch({ language: "pl" }));
   await s.page.goto(server.url);
   said = await message(s);
