@@ -45,6 +45,8 @@ endforeach()
 file(COPY ${web}/page.js ${web}/page.css DESTINATION ${OUT})
 file(COPY ${SRC}/dist/web/icon-192.png ${SRC}/dist/web/icon-512.png DESTINATION ${OUT})
 file(COPY_FILE ${SRC}/dist/org.migotek.Migotek.svg ${OUT}/icon.svg)
+# The licence travels with the files, as beside the Windows program.
+file(COPY_FILE ${SRC}/LICENSE ${OUT}/LICENSE.txt)
 foreach(name page.js page.css icon-192.png icon-512.png icon.svg)
   file(SHA256 ${OUT}/${name} sha)
   string(APPEND all "${name}${sha}")
