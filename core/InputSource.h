@@ -46,8 +46,13 @@ public:
     void Queue(const TInputEvent& event) { queue_.push_back(event); }
     std::size_t Queued() const { return queue_.size(); }
 
-    int32_t MotionX() const { return motionX_; }
-    int32_t MotionY() const { return motionY_; }  // positive = toward the user
+    // The tick's motion, held to 32 bits: however much a device sends in a
+    // tick, the sum stops at the limits instead of wrapping round.
+    int32_t MotionX() const { return Held(motionX_); }
+    int32_t MotionY() const { return Held(motionY_); }  // positive = toward the user
+    // The same, whole: what the events queued for the tick added up to.
+    int64_t WholeMotionX() const { return motionX_; }
+    int64_t WholeMotionY() const { return motionY_; }
     int32_t WheelValue() const { return wheel_; }
     // State of the last event read for button b since start-up; both 0 before
     // its first event, and for b outside 0..7.
@@ -69,7 +74,8 @@ protected:
         prevKeys_ = keys_;
         pressed_.fill(false);
         chords_.fill(false);
-        motionX_ = motionY_ = wheel_ = 0;
+        motionX_ = motionY_ = 0;
+        wheel_ = 0;
     }
     // Drops what is queued, and lets go of every key: the devices are not
     // ours while the window is not in front.
@@ -85,11 +91,18 @@ protected:
 private:
     // Applies one event to this tick; false when it must wait for the next.
     bool Take(const TInputEvent& e, std::array<bool, 8>& changed);
+    static int32_t Held(int64_t v) {
+        if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+        if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(v);
+    }
 
     std::deque<TInputEvent> queue_;
     int64_t closeAt_ = Always;
     std::array<bool, ChordCount> chords_{};
-    int32_t motionX_ = 0, motionY_ = 0, wheel_ = 0;
+    // Summed wide: 2^32 events of a tick would be needed to overflow them.
+    int64_t motionX_ = 0, motionY_ = 0;
+    int32_t wheel_ = 0;
     std::array<int32_t, 8> down_{}, up_{};
 };
 

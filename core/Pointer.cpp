@@ -15,13 +15,10 @@ bool PointerOverPanel = false;
 int32_t WheelDelta = 0;
 
 namespace {
-// The running sums wrap like the 32-bit counters they are; only their change
-// is used, and wrapping in unsigned arithmetic keeps that change exact.
+// The running sums wrap like the 32-bit counters they are, in unsigned
+// arithmetic, where wrapping is defined.
 int32_t WrapAdd(int32_t a, int64_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 void ButtonStep(int b, bool& down, bool& pressed) {
@@ -39,10 +36,13 @@ void ButtonStep(int b, bool& down, bool& pressed) {
 void PointerStep() {
     PrevRawPointerX = RawPointerX;
     PrevRawPointerY = RawPointerY;
-    RawPointerX = WrapAdd(RawPointerX, 2 * int64_t(Inp->MotionX()));
-    RawPointerY = WrapAdd(RawPointerY, 2 * int64_t(Inp->MotionY()));
-    MouseDX = WrapSub(RawPointerX, PrevRawPointerX);
-    MouseDY = WrapSub(RawPointerY, PrevRawPointerY);
+    const int64_t stepX = 2 * int64_t(Inp->MotionX()), stepY = 2 * int64_t(Inp->MotionY());
+    RawPointerX = WrapAdd(RawPointerX, stepX);
+    RawPointerY = WrapAdd(RawPointerY, stepY);
+    // The step itself, not the counters' change: a tick's motion of more
+    // than 2^30 counts would come out of their change wrapped round.
+    MouseDX = double(stepX);
+    MouseDY = double(stepY);
     MouseX += MouseDX;
     MouseY -= MouseDY;
     WheelDelta = Inp->WheelValue();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Host.h"
+#include "graphics/GlContext.h"
 #include "core/InputSource.h"
 #include "core/Pointer.h"
 #include "core/Sounds.h"
@@ -123,6 +124,10 @@ struct TFrameStats {
 } Stats;
 bool ShownOne = false;
 }  // namespace
+
+void NoteDrawing() {
+    if (Stats.On()) std::fprintf(stderr, "migotek: drawing: %s\n", DrawingDescription().c_str());
+}
 
 void NoteShown(const char* what) {
     if (Stats.On()) std::fprintf(stderr, "migotek: %s shown at %.3f\n", what, WallClock());

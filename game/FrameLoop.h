@@ -22,3 +22,6 @@ void ForgetDrawnFrame();
 // With MIGOTEK_FRAME_STATS yes, a line on standard error with the wall-clock
 // time a frame was shown; the start-up names its first ones.
 void NoteShown(const char* what);
+// With MIGOTEK_FRAME_STATS yes, which way the frames are drawn and on which
+// OpenGL: once, when the context has been set up.
+void NoteDrawing();

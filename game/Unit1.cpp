@@ -32,6 +32,7 @@ void ShowEmptyPlayfield() {
 
 bool StartGame() {
     InitGLState();
+    NoteDrawing();
     ShowEmptyPlayfield();
     return InitGame();
 }

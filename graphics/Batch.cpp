@@ -1,7 +1,5 @@
 #include "graphics/Batch.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "graphics/Submission.h"
 #include "graphics/UnitTex.h"
 #include "core/Host.h"
 #include "core/Numeric.h"
@@ -25,18 +24,21 @@ struct Affine {
     float A = 1, B = 0, C = 0, D = 1, X = 0, Y = 0;  // x' = A x + C y + X, y' = B x + D y + Y
 };
 
-struct BatchVertex {
-    float X, Y, S, T, R, G, B, A;
-};
+using BatchVertex = RunVertex;
 
 // Runs are keyed by texture (the slots, then none) and blending.
 constexpr int32_t PlainKey = SlotCount;
 constexpr int32_t KeyCount = (SlotCount + 1) * 2;
 
+// Indices are 16 bits wide, as OpenGL ES and WebGL take them: a run holds
+// at most this many vertices, and a primitive that would take it past them
+// starts a run of its own.
+constexpr size_t MaxRunVertices = 65536;
+
 struct Run {
     int32_t Key;
     std::vector<BatchVertex> Vertices;
-    std::vector<GLuint> Indices;  // triangles
+    std::vector<uint16_t> Indices;  // triangles
 };
 
 // Overlap is judged on a grid of the playfield in world units; each cell
@@ -97,15 +99,16 @@ CellSpan CellsOf(float x0, float y0, float x1, float y1) {
 }
 
 // The run a primitive of this key and box joins: the key's last run when
-// nothing drawn after it overlaps the box, else a new one at the end.
-Run& RunFor(int32_t key, float x0, float y0, float x1, float y1) {
+// nothing drawn after it overlaps the box and it has room for `room` more
+// vertices, else a new one at the end.
+Run& RunFor(int32_t key, float x0, float y0, float x1, float y1, size_t room) {
     const CellSpan span = CellsOf(x0, y0, x1, y1);
     int32_t latest = -1;
     for (int32_t r = span.R0; r <= span.R1; ++r)
         for (int32_t c = span.C0; c <= span.C1; ++c)
             latest = std::max(latest, State.LastRunInCell[size_t(r) * size_t(State.Columns) + size_t(c)]);
     int32_t chosen = State.LastRunOfKey[key] - 1;
-    if (chosen < 0 || chosen < latest) {
+    if (chosen < 0 || chosen < latest || State.Runs[size_t(chosen)].Vertices.size() + room > MaxRunVertices) {
         chosen = int32_t(State.RunsUsed);
         if (State.RunsUsed == State.Runs.size()) State.Runs.emplace_back();
         ++State.RunsUsed;
@@ -127,7 +130,7 @@ constexpr float EdgeInset = 1.0f / 64;
 
 struct Sink {
     Run* Out;
-    GLuint Base;  // where the primitive's vertices begin in the run
+    uint16_t Base;  // where the primitive's vertices begin in the run
     bool Cut;     // some triangle may cross an edge
     float X0, Y0, X1, Y1;
 };
@@ -174,15 +177,16 @@ void Triangle(Sink& sink, const BatchVertex* v, size_t a, size_t b, size_t c) {
             n = CutAt(q, n, p, 0, sink.X1, false);
             n = CutAt(p, n, q, 1, sink.Y0, true);
             n = CutAt(q, n, p, 1, sink.Y1, false);
-            const GLuint first = GLuint(out.Vertices.size());
+            const size_t first = out.Vertices.size();
             out.Vertices.insert(out.Vertices.end(), p, p + n);
             for (size_t i = 1; i + 1 < n; ++i)
-                out.Indices.insert(out.Indices.end(), {first, first + GLuint(i), first + GLuint(i + 1)});
+                out.Indices.insert(out.Indices.end(),
+                                   {uint16_t(first), uint16_t(first + i), uint16_t(first + i + 1)});
             return;
         }
     }
     out.Indices.insert(out.Indices.end(),
-                       {sink.Base + GLuint(a), sink.Base + GLuint(b), sink.Base + GLuint(c)});
+                       {uint16_t(sink.Base + a), uint16_t(sink.Base + b), uint16_t(sink.Base + c)});
 }
 
 // A convex polygon's triangles, ears cut round it again and again: no
@@ -211,13 +215,37 @@ void PolygonTriangles(size_t n, Emit emit) {
     if (m == 3) emit(ring[0], ring[1], ring[2]);
 }
 
-void EndBatched() {
-    const std::vector<BatchVertex>& p = State.Pending;
-    const size_t n = p.size();
+// The triangles of a primitive of `kind` over n vertices, as index triples.
+template <class Emit>
+void Triangles(Primitive kind, size_t n, Emit emit) {
+    switch (kind) {
+        case Primitive::Quads:
+            for (size_t i = 0; i + 3 < n; i += 4) {
+                emit(i, i + 1, i + 2);
+                emit(i, i + 2, i + 3);
+            }
+            break;
+        case Primitive::Polygon:
+            PolygonTriangles(n, emit);
+            break;
+        case Primitive::TriangleFan:
+            for (size_t i = 1; i + 1 < n; ++i) emit(0, i, i + 1);
+            break;
+        case Primitive::QuadStrip:
+            for (size_t i = 0; i + 3 < n; i += 2) {
+                emit(i, i + 1, i + 3);
+                emit(i, i + 3, i + 2);
+            }
+            break;
+    }
+}
+
+void SubmitPrimitive(const BatchVertex* p, size_t n, Primitive kind) {
     if (n < 3) return;
     float x0 = p[0].X, x1 = p[0].X, y0 = p[0].Y, y1 = p[0].Y;
     bool finite = true;
-    for (const BatchVertex& v : p) {
+    for (size_t i = 0; i < n; ++i) {
+        const BatchVertex& v = p[i];
         x0 = std::min(x0, v.X);
         x1 = std::max(x1, v.X);
         y0 = std::min(y0, v.Y);
@@ -235,76 +263,37 @@ void EndBatched() {
     // Wholly beyond an edge, it covers no pixel centre.
     if (x1 < sink.X0 || x0 > sink.X1 || y1 < sink.Y0 || y0 > sink.Y1) return;
     sink.Cut = !(x0 >= sink.X0 && x1 <= sink.X1 && y0 >= sink.Y0 && y1 <= sink.Y1);
-    const int32_t key = (State.Slot >= 0 ? State.Slot : PlainKey) * 2 + (State.Blend ? 1 : 0);
-    sink.Out = &RunFor(key, x0, y0, x1, y1);
-    sink.Base = GLuint(sink.Out->Vertices.size());
-    sink.Out->Vertices.insert(sink.Out->Vertices.end(), p.begin(), p.end());
-    const BatchVertex* v = p.data();
-    if (!sink.Cut) {
-        // Wholly inside: the primitive's own vertices, indexed.
-        std::vector<GLuint>& idx = sink.Out->Indices;
-        const GLuint b = sink.Base;
-        switch (State.Kind) {
-            case Primitive::Quads:
-                for (GLuint i = 0; i + 3 < n; i += 4)
-                    idx.insert(idx.end(), {b + i, b + i + 1, b + i + 2, b + i, b + i + 2, b + i + 3});
-                break;
-            case Primitive::Polygon: {
-                const size_t at = idx.size();
-                idx.resize(at + 3 * (n - 2));
-                GLuint* out = idx.data() + at;
-                PolygonTriangles(n, [&](size_t i, size_t j, size_t k) {
-                    out[0] = b + GLuint(i);
-                    out[1] = b + GLuint(j);
-                    out[2] = b + GLuint(k);
-                    out += 3;
-                });
-                break;
-            }
-            case Primitive::TriangleFan: {
-                const size_t at = idx.size();
-                idx.resize(at + 3 * (n - 2));
-                GLuint* out = idx.data() + at;
-                for (GLuint i = 1; i + 1 < n; ++i, out += 3) {
-                    out[0] = b;
-                    out[1] = b + i;
-                    out[2] = b + i + 1;
-                }
-                break;
-            }
-            case Primitive::QuadStrip:
-                for (GLuint i = 0; i + 3 < n; i += 2)
-                    idx.insert(idx.end(), {b + i, b + i + 1, b + i + 3, b + i, b + i + 3, b + i + 2});
-                break;
-        }
+    // Cutting a triangle adds at most seven corners, and a primitive has
+    // fewer triangles than vertices.
+    const size_t room = sink.Cut ? 8 * n : n;
+    if (room > MaxRunVertices) {
+        // More than one run can index: each triangle on its own, in order.
+        Triangles(kind, n, [&](size_t a, size_t b, size_t c) {
+            const BatchVertex t[3] = {p[a], p[b], p[c]};
+            SubmitPrimitive(t, 3, Primitive::Polygon);
+        });
         return;
     }
-    switch (State.Kind) {
-        case Primitive::Quads:
-            for (size_t i = 0; i + 3 < n; i += 4) {
-                Triangle(sink, v, i, i + 1, i + 2);
-                Triangle(sink, v, i, i + 2, i + 3);
-            }
-            break;
-        case Primitive::Polygon:
-            PolygonTriangles(n, [&](size_t i, size_t j, size_t k) { Triangle(sink, v, i, j, k); });
-            break;
-        case Primitive::TriangleFan:
-            for (size_t i = 1; i + 1 < n; ++i) Triangle(sink, v, 0, i, i + 1);
-            break;
-        case Primitive::QuadStrip:
-            for (size_t i = 0; i + 3 < n; i += 2) {
-                Triangle(sink, v, i, i + 1, i + 3);
-                Triangle(sink, v, i, i + 3, i + 2);
-            }
-            break;
+    const int32_t key = (State.Slot >= 0 ? State.Slot : PlainKey) * 2 + (State.Blend ? 1 : 0);
+    sink.Out = &RunFor(key, x0, y0, x1, y1, room);
+    sink.Base = uint16_t(sink.Out->Vertices.size());
+    sink.Out->Vertices.insert(sink.Out->Vertices.end(), p, p + n);
+    if (!sink.Cut) {
+        // Wholly inside: the primitive's own vertices, indexed.
+        std::vector<uint16_t>& idx = sink.Out->Indices;
+        const size_t b = sink.Base;
+        Triangles(kind, n, [&](size_t i, size_t j, size_t k) {
+            idx.insert(idx.end(), {uint16_t(b + i), uint16_t(b + j), uint16_t(b + k)});
+        });
+        return;
     }
+    Triangles(kind, n, [&](size_t i, size_t j, size_t k) { Triangle(sink, p, i, j, k); });
 }
 
 }  // namespace
 
 void PushModel() {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glPushMatrix();
         return;
     }
@@ -312,7 +301,7 @@ void PushModel() {
 }
 
 void PopModel() {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glPopMatrix();
         return;
     }
@@ -322,7 +311,7 @@ void PopModel() {
 }
 
 void ResetModel() {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glLoadIdentity();
         return;
     }
@@ -332,7 +321,7 @@ void ResetModel() {
 
 void MoveBy(double x, double y) {
     const float fx = float(x), fy = float(y);
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glTranslatef(fx, fy, 0);
         return;
     }
@@ -343,7 +332,7 @@ void MoveBy(double x, double y) {
 
 void TurnBy(double degrees) {
     const float angle = float(degrees);
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glRotatef(angle, 0, 0, 1);
         return;
     }
@@ -359,7 +348,7 @@ void TurnBy(double degrees) {
 
 void ScaleBy(double sx, double sy) {
     const float fx = float(sx), fy = float(sy);
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glScalef(fx, fy, 1);
         return;
     }
@@ -372,7 +361,7 @@ void ScaleBy(double sx, double sy) {
 
 void SetColor(double r, double g, double b, double a) {
     const float c[4] = {float(r), float(g), float(b), float(a)};
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glColor4f(c[0], c[1], c[2], c[3]);
         return;
     }
@@ -380,7 +369,7 @@ void SetColor(double r, double g, double b, double a) {
 }
 
 void SetBlending(bool on) {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         if (on) {
             glEnable(GL_BLEND);
         } else {
@@ -400,13 +389,13 @@ struct PixelMatrix {
 };
 PixelMatrix ModelToPixels() {
     double a = 1, b = 0, c = 0, d = 1;
-    if (BatchedDrawing) {
-        const Affine& m = State.Model;
-        a = m.A, b = m.B, c = m.C, d = m.D;
-    } else {
+    if (DrawingImmediately()) {
         GLfloat m[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, m);
         a = m[0], b = m[1], c = m[4], d = m[5];
+    } else {
+        const Affine& m = State.Model;
+        a = m.A, b = m.B, c = m.C, d = m.D;
     }
     if (WorldWidth <= 0 || WorldHeight <= 0) return {0, 0, 0, 0};
     const double px = double(ViewWidth) / WorldWidth, py = double(ViewHeight) / WorldHeight;
@@ -435,12 +424,12 @@ double ModelLeastStretch() {
 }
 
 bool DrawingBlended() {
-    if (!BatchedDrawing) return glIsEnabled(GL_BLEND) == GL_TRUE;
+    if (DrawingImmediately()) return glIsEnabled(GL_BLEND) == GL_TRUE;
     return State.Blend;
 }
 
 void BeginPrimitive(Primitive kind, int32_t slot) {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         if (slot >= 0) BindTextureSlot(slot);
         static constexpr GLenum Modes[] = {GL_QUADS, GL_POLYGON, GL_QUAD_STRIP, GL_TRIANGLE_FAN};
         glBegin(Modes[int(kind)]);
@@ -454,7 +443,7 @@ void BeginPrimitive(Primitive kind, int32_t slot) {
 
 void TexCoord(double s, double t) {
     const float fs = float(s), ft = float(t);
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glTexCoord2f(fs, ft);
         return;
     }
@@ -464,7 +453,7 @@ void TexCoord(double s, double t) {
 
 void Vertex(double x, double y) {
     const float fx = float(x), fy = float(y);
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glVertex2f(fx, fy);
         return;
     }
@@ -475,66 +464,32 @@ void Vertex(double x, double y) {
 }
 
 void EndPrimitive() {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         glEnd();
         if (State.Slot >= 0) UnbindTexture();
         return;
     }
-    EndBatched();
+    SubmitPrimitive(State.Pending.data(), State.Pending.size(), State.Kind);
     State.Pending.clear();
 }
 
 void FlushDrawing() {
     if (State.RunsUsed == 0) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    bool blend = false, textured = false;
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    Submission& submission = CurrentSubmission();
     for (size_t i = 0; i < State.RunsUsed; ++i) {
         const Run& run = State.Runs[i];
         if (run.Indices.empty()) continue;
-        const bool runBlend = (run.Key & 1) != 0;
-        if (runBlend != blend) {
-            if (runBlend) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            blend = runBlend;
-        }
-        // Untextured runs could take a white texel instead; left plain, the
-        // rasteriser skips a texture fetch for every pixel they fill.
         const int32_t texture = run.Key / 2;
-        if ((texture != PlainKey) != textured) {
-            textured = texture != PlainKey;
-            if (textured) {
-                glEnable(GL_TEXTURE_2D);
-            } else {
-                glDisable(GL_TEXTURE_2D);
-            }
-        }
-        if (textured) glBindTexture(GL_TEXTURE_2D, TextureSlots[texture]);
-        const BatchVertex* v = run.Vertices.data();
-        glVertexPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->X);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertex), &v->S);
-        glColorPointer(4, GL_FLOAT, sizeof(BatchVertex), &v->R);
-        glDrawElements(GL_TRIANGLES, GLsizei(run.Indices.size()), GL_UNSIGNED_INT, run.Indices.data());
+        submission.DrawTriangles(run.Vertices.data(), run.Vertices.size(), run.Indices.data(), run.Indices.size(),
+                                 texture == PlainKey ? 0 : TextureSlots[texture], (run.Key & 1) != 0);
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    // The arrays leave OpenGL's current colour and texture coordinate
-    // undefined, and its blending as the last run had it: put back what this
-    // side holds, for whatever draws straight to OpenGL next.
-    if (State.Blend) {
-        glEnable(GL_BLEND);
-    } else {
-        glDisable(GL_BLEND);
+    submission.EndTriangles(State.Blend);
+    if (FixedPipeline()) {
+        // The arrays leave OpenGL's current colour and texture coordinate
+        // undefined: put back what this side holds, for whatever draws
+        // straight to OpenGL next.
+        glColor4fv(State.Color);
+        glTexCoord2fv(State.TexST);
     }
-    glColor4fv(State.Color);
-    glTexCoord2fv(State.TexST);
     ClearRuns();
 }

@@ -1,7 +1,5 @@
 #include "graphics/ScaledField.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +10,8 @@
 #include "core/Numeric.h"
 #include "graphics/Batch.h"
 #include "graphics/Scene.h"
+#include "graphics/Submission.h"
 
-void* (*GlProcAddressHook)(const char* name) = nullptr;
 bool FramebuffersAllowed = true;
 bool AnySizeTexturesAllowed = true;
 
@@ -25,11 +23,6 @@ constexpr GLenum ClampToEdge = 0x812F;
 
 // Renderer state, never world state: written only while drawing.
 struct Offscreen {
-    bool LookedUp = false;
-    void (*Gen)(GLsizei, GLuint*) = nullptr;
-    void (*Bind)(GLenum, GLuint) = nullptr;
-    void (*Attach)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
-    GLenum (*Status)(GLenum) = nullptr;
     GLuint Name = 0;
     bool Refused = false;  // found incomplete once: copied from then on
 } Fbo;
@@ -41,35 +34,6 @@ struct Field {
     bool Drawing = false, ToFramebuffer = false;
 } Small;
 
-bool HasExtension(const char* name) {
-    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!all) return false;
-    const size_t n = std::strlen(name);
-    for (const char* p = all; (p = std::strstr(p, name)) != nullptr; p += n)
-        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
-}
-
-int32_t GlMajorVersion() {
-    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return v ? std::atoi(v) : 1;
-}
-
-void LookUpFramebuffers() {
-    Fbo.LookedUp = true;
-    if (!GlProcAddressHook) return;
-    const char* suffix = HasExtension("GL_ARB_framebuffer_object") ? ""
-                         : HasExtension("GL_EXT_framebuffer_object") ? "EXT"
-                                                                     : nullptr;
-    if (!suffix) return;
-    auto find = [&](const char* name) { return GlProcAddressHook((std::string(name) + suffix).c_str()); };
-    Fbo.Gen = reinterpret_cast<decltype(Fbo.Gen)>(find("glGenFramebuffers"));
-    Fbo.Bind = reinterpret_cast<decltype(Fbo.Bind)>(find("glBindFramebuffer"));
-    Fbo.Attach = reinterpret_cast<decltype(Fbo.Attach)>(find("glFramebufferTexture2D"));
-    Fbo.Status = reinterpret_cast<decltype(Fbo.Status)>(find("glCheckFramebufferStatus"));
-    if (!Fbo.Gen || !Fbo.Bind || !Fbo.Attach || !Fbo.Status) Fbo.Gen = nullptr;
-}
-
 int32_t PowerOfTwoAtLeast(int32_t n) {
     int32_t p = 1;
     while (p < n) p *= 2;
@@ -77,7 +41,9 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
 }
 
 bool AnySizeTextures() {
-    static const bool anySize = GlMajorVersion() >= 2 || HasExtension("GL_ARB_texture_non_power_of_two");
+    // OpenGL ES 2.0 takes any size without mipmaps and with the edges
+    // clamped, which is how the field's picture is drawn.
+    const bool anySize = Gl.Es || Gl.Major >= 2 || HasGlExtension("GL_ARB_texture_non_power_of_two");
     return anySize && AnySizeTexturesAllowed;
 }
 
@@ -104,7 +70,7 @@ void SizeTexture(int32_t width, int32_t height) {
 bool BeginScaledField(double scale) {
     if (!(scale < 1) || !(scale > 0) || ClientWidth <= 0 || ClientHeight <= 0) return false;
     FlushDrawing();
-    if (!Fbo.LookedUp) LookUpFramebuffers();
+    const GlFunctions& f = Gl.Functions;
     Small.Width = std::max(1, RoundInt(ClientWidth * scale));
     Small.Height = std::max(1, RoundInt(ClientHeight * scale));
     SizeTexture(Small.Width, Small.Height);
@@ -112,14 +78,14 @@ bool BeginScaledField(double scale) {
     // A power-of-two texture's edge is copied from the back buffer: a
     // framebuffer's texture cannot be copied into itself.
     const bool exact = Small.TextureWidth == Small.Width && Small.TextureHeight == Small.Height;
-    if (Fbo.Gen && !Fbo.Refused && FramebuffersAllowed && exact) {
-        if (Fbo.Name == 0) Fbo.Gen(1, &Fbo.Name);
-        Fbo.Bind(Framebuffer, Fbo.Name);
-        Fbo.Attach(Framebuffer, ColorAttachment0, GL_TEXTURE_2D, Small.Texture, 0);
-        if (Fbo.Status(Framebuffer) == FramebufferComplete) {
+    if (f.Framebuffers && !Fbo.Refused && FramebuffersAllowed && exact) {
+        if (Fbo.Name == 0) f.GenFramebuffers(1, &Fbo.Name);
+        f.BindFramebuffer(Framebuffer, Fbo.Name);
+        f.FramebufferTexture2D(Framebuffer, ColorAttachment0, GL_TEXTURE_2D, Small.Texture, 0);
+        if (f.CheckFramebufferStatus(Framebuffer) == FramebufferComplete) {
             Small.ToFramebuffer = true;
         } else {
-            Fbo.Bind(Framebuffer, 0);
+            f.BindFramebuffer(Framebuffer, 0);
             Fbo.Refused = true;
         }
     }
@@ -137,7 +103,7 @@ void EndScaledField() {
     Small.Drawing = false;
     glBindTexture(GL_TEXTURE_2D, Small.Texture);
     if (Small.ToFramebuffer) {
-        Fbo.Bind(Framebuffer, 0);
+        Gl.Functions.BindFramebuffer(Framebuffer, 0);
     } else {
         const int32_t w = Small.Width, h = Small.Height;
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
@@ -149,29 +115,14 @@ void EndScaledField() {
             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, w, h, w - 1, h - 1, 1, 1);
     }
     SetupViewport(ClientWidth, ClientHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The field's colours as they were drawn: not lit again, not blended.
-    glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const float u = float(Small.Width) / float(Small.TextureWidth);
-    const float v = float(Small.Height) / float(Small.TextureHeight);
-    const float quad[16] = {0, 0, 0, 0, 1, 0, u, 0, 1, 1, u, v, 0, 1, 0, v};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
+    CurrentSubmission().DrawPicture(Small.Texture, float(Small.Width) / float(Small.TextureWidth),
+                                    float(Small.Height) / float(Small.TextureHeight));
     SetupScene();
+}
+
+void ForgetScaledField() {
+    Fbo = Offscreen{};
+    Small = Field{};
 }
 
 bool ScaledFieldOffscreen() { return Small.ToFramebuffer; }

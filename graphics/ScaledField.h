@@ -9,9 +9,7 @@
 
 #include <cstdint>
 
-// Finds OpenGL functions beyond 1.1 by name; written once by the host before
-// the first frame (nothing found without it: the copying way is used).
-extern void* (*GlProcAddressHook)(const char* name);
+#include "graphics/GlContext.h"
 
 // Written by tests, to draw the copying way where framebuffers exist, and
 // into a power-of-two texture where any size is allowed.
@@ -25,6 +23,9 @@ bool BeginScaledField(double scale);
 // Draws the small field over the whole window and leaves OpenGL as the scene
 // set-up left it, for what is drawn at full resolution on top.
 void EndScaledField();
+// A new context: the buffer and texture made in the old one mean nothing in
+// it. Called by InitGLState.
+void ForgetScaledField();
 // Whether the last scaled field went through an off-screen framebuffer
 // (false: the copying way).
 bool ScaledFieldOffscreen();

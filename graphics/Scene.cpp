@@ -1,8 +1,5 @@
 #include "graphics/Scene.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,29 +7,29 @@
 #include <vector>
 
 #include "graphics/Batch.h"
+#include "graphics/ScaledField.h"
+#include "graphics/Submission.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
 #include "core/Host.h"
 #include "core/World.h"
 
-namespace {
-// The disk drawer's, when drawing straight to OpenGL.
-GLUquadric* SharedQuadric = nullptr;
-}
-
 void InitGLState() {
+    ReadGlContext();
+    ForgetScaledField();
     glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.0f);
-    glEdgeFlag(GL_TRUE);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (!SharedQuadric) SharedQuadric = gluNewQuadric();
+    glDepthFunc(GL_LEQUAL);
+    if (FixedPipeline()) {
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glShadeModel(GL_SMOOTH);
+        glLineWidth(1.0f);
+        glEdgeFlag(GL_TRUE);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
 }
 
 void SetupViewport(int32_t width, int32_t height) {
@@ -45,7 +42,7 @@ void BeginFrame() {
     // Whatever was drawn before the frame lands before its clear, as it
     // would have drawn straight to OpenGL.
     FlushDrawing();
-    if (BatchedDrawing) {
+    if (!DrawingImmediately()) {
         // Everything lies at depth 0, where the LEQUAL test passes every
         // fragment: without the test, and so without the depth clear, the
         // picture is the same and every pixel is written once less.
@@ -55,17 +52,17 @@ void BeginFrame() {
         glEnable(GL_DEPTH_TEST);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glLoadIdentity();
+    if (FixedPipeline()) glLoadIdentity();
 }
 
 void BeginCoveredFrame() {
-    if (!BatchedDrawing) {
+    if (DrawingImmediately()) {
         BeginFrame();
         return;
     }
     FlushDrawing();
     glDisable(GL_DEPTH_TEST);
-    glLoadIdentity();
+    if (FixedPipeline()) glLoadIdentity();
 }
 
 void FinishDrawing() {
@@ -82,36 +79,14 @@ void SetupScene() {
     // What is pending was placed for the old projection.
     FlushDrawing();
     SetupViewport(ClientWidth, ClientHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, WorldWidth, 0, WorldHeight);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     ResetModel();
-    const GLfloat ambientModel[4] = {0, 0, 0, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambientModel);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    // No drawing sets a normal, so the default (0, 0, 1) stands square to this
-    // light: only its ambient part acts, and every colour is drawn with its
-    // blue times 0.9.
-    const GLfloat position[4] = {-100, 300, 0, 0};
-    const GLfloat light[4] = {1.0f, 1.0f, 0.9f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, light);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, light);
-    // Every render operation switches colour material on and nothing switches
-    // it off; on here, the first frame's background is lit like all others
-    // instead of in the default material's dark grey.
-    glEnable(GL_COLOR_MATERIAL);
-    glDisable(GL_FOG);
+    // The immediate path draws through the old pipeline's matrices and light
+    // whichever way the batch goes.
+    if (FixedPipeline() && CurrentDrawingPath() != DrawingPath::FixedFunction)
+        FixedSceneSetup(float(WorldWidth), float(WorldHeight));
+    CurrentSubmission().SetupScene(float(WorldWidth), float(WorldHeight));
     glClearColor(0, 0, 0, 0);
-    glPolygonMode(GL_FRONT, GL_FILL);
     glDepthMask(GL_TRUE);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
 }
 
 void DrawBackground() {
@@ -172,7 +147,25 @@ void DiskFan(int32_t slot, double radius) {
     }
     EndPrimitive();
 }
+
+// gluDisk(quadric, 0, radius, 20, 1) as it draws: a fan from the centre
+// round the rim from the top, clockwise, without texture coordinates.
+void ImmediateDisk(int32_t slot, double radius) {
+#if MIGOTEK_FIXED_FUNCTION
+    if (slot >= 0) BindTextureSlot(slot);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(0, 0);
+    for (int32_t i = 0; i <= 20; ++i) {
+        const double angle = i == 20 ? 0 : 2 * std::numbers::pi * i / 20;
+        glVertex2f(float(radius * std::sin(angle)), float(radius * std::cos(angle)));
+    }
+    glEnd();
+    if (slot >= 0) UnbindTexture();
+#else
+    (void)slot, (void)radius;
+#endif
 }
+}  // namespace
 
 void DrawShape(int32_t kind, int32_t corners, int32_t slot, double sizeA, double sizeB) {
     const double a = sizeA, b = sizeB;
@@ -218,12 +211,10 @@ void DrawShape(int32_t kind, int32_t corners, int32_t slot, double sizeA, double
             EndPrimitive();
             break;
         case ShapeDisk:
-            if (BatchedDrawing) {
-                DiskFan(slot, a);
+            if (DrawingImmediately()) {
+                ImmediateDisk(slot, a);
             } else {
-                if (slot >= 0) BindTextureSlot(slot);
-                gluDisk(SharedQuadric, 0, a, 20, 1);
-                if (slot >= 0) UnbindTexture();
+                DiskFan(slot, a);
             }
             break;
         default:

@@ -1,14 +1,14 @@
 #include "graphics/UnitTex.h"
 
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "core/Host.h"
+#include "graphics/GlApi.h"
 #include "text/Translation.h"
 
 GLuint TextureSlots[SlotCount] = {};
@@ -219,6 +219,77 @@ bool LoadTga(TgaImage& image, const std::string& path) {
 
 namespace {
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+int32_t PowerOfTwoAtMost(int32_t n) {
+    int32_t p = 1;
+    while (p <= n / 2) p *= 2;
+    return p;
+}
+}  // namespace
+
+TgaImage HalvePicture(const TgaImage& image) {
+    const size_t bpp = image.BitsPerPixel / 8;
+    const int32_t w = image.Width, h = image.Height;
+    TgaImage half = image;
+    half.Width = std::max(1, w / 2);
+    half.Height = std::max(1, h / 2);
+    half.Pixels.assign(size_t(half.Width) * size_t(half.Height) * bpp, 0);
+    if (image.Pixels.size() < size_t(w) * size_t(h) * bpp) return half;
+    const uint8_t* in = image.Pixels.data();
+    uint8_t* out = half.Pixels.data();
+    const size_t row = size_t(w) * bpp;
+    // Each texel the mean of the four it stands for, halves rounded up, or of
+    // the two where one side is already 1, rounded down: the pictures the
+    // program has always drawn with.
+    for (int32_t y = 0; y < half.Height; ++y)
+        for (int32_t x = 0; x < half.Width; ++x)
+            for (size_t c = 0; c < bpp; ++c) {
+                const size_t at = size_t(y) * 2 * row * (h > 1) + size_t(x) * 2 * bpp * (w > 1) + c;
+                uint8_t& o = out[(size_t(y) * size_t(half.Width) + size_t(x)) * bpp + c];
+                if (w > 1 && h > 1) {
+                    o = uint8_t((in[at] + in[at + bpp] + in[at + row] + in[at + row + bpp] + 2) / 4);
+                } else if (w > 1) {
+                    o = uint8_t((in[at] + in[at + bpp]) / 2);
+                } else {
+                    o = uint8_t((in[at] + in[at + row]) / 2);
+                }
+            }
+    return half;
+}
+
+TgaImage ScalePicture(const TgaImage& image, int32_t width, int32_t height) {
+    const size_t bpp = image.BitsPerPixel / 8;
+    TgaImage scaled = image;
+    scaled.Width = width;
+    scaled.Height = height;
+    scaled.Pixels.assign(size_t(width) * size_t(height) * bpp, 0);
+    if (width <= 0 || height <= 0 || image.Width <= 0 || image.Height <= 0 ||
+        image.Pixels.size() < size_t(image.Width) * size_t(image.Height) * bpp)
+        return scaled;
+    // Each new texel the mean of the old ones its square covers, weighted by
+    // how much of each it covers.
+    const double sx = double(image.Width) / width, sy = double(image.Height) / height;
+    for (int32_t y = 0; y < height; ++y) {
+        const double y0 = y * sy, y1 = (y + 1) * sy;
+        for (int32_t x = 0; x < width; ++x) {
+            const double x0 = x * sx, x1 = (x + 1) * sx;
+            double sum[4] = {}, area = 0;
+            for (int32_t v = int32_t(y0); v < image.Height && v < y1; ++v) {
+                const double wy = std::min(y1, v + 1.0) - std::max(y0, double(v));
+                for (int32_t u = int32_t(x0); u < image.Width && u < x1; ++u) {
+                    const double wxy = wy * (std::min(x1, u + 1.0) - std::max(x0, double(u)));
+                    const uint8_t* p = image.Pixels.data() + (size_t(v) * size_t(image.Width) + size_t(u)) * bpp;
+                    for (size_t c = 0; c < bpp; ++c) sum[c] += wxy * p[c];
+                    area += wxy;
+                }
+            }
+            uint8_t* o = scaled.Pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * bpp;
+            for (size_t c = 0; c < bpp; ++c) o[c] = uint8_t(std::clamp(std::nearbyint(sum[c] / area), 0.0, 255.0));
+        }
+    }
+    return scaled;
+}
+
+namespace {
 
 void OutlineCells(int32_t slot, const TgaImage& image, int32_t grid, bool mipmapped) {
     SlotOutlines& slotOutlines = SlotCellOutlines[slot];
@@ -247,20 +318,24 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode == 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    const GLint components = image.BitsPerPixel == 24 ? 3 : 4;
-    auto uploadBase = [&] {
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
-                     GL_UNSIGNED_BYTE, image.Pixels.data());
-    };
-    // A picture drawn without mipmaps needs only its own level. The mipmaps
-    // are built from a picture whose sides are powers of two, scaled to
-    // them first if they are not, and that scaled picture is their level 0.
-    if (filterMode != 0 && PowerOfTwo(image.Width) && PowerOfTwo(image.Height)) {
-        uploadBase();
-    } else if (gluBuild2DMipmaps(GL_TEXTURE_2D, components, image.Width, image.Height, image.Format,
-                                 GL_UNSIGNED_BYTE, image.Pixels.data()) != 0) {
-        ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
-        uploadBase();
+    // A picture drawn without mipmaps needs only its own level. Mipmaps are
+    // made from a picture whose sides are powers of two (OpenGL ES takes no
+    // others), no larger than the context takes, scaled to that first if
+    // need be; the scaled picture is their level 0.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    largest = std::max(largest, 64);  // the least any OpenGL takes
+    const int32_t w = std::min(PowerOfTwoAtMost(image.Width), largest);
+    const int32_t h = std::min(PowerOfTwoAtMost(image.Height), largest);
+    const bool scale = w != image.Width || h != image.Height;
+    TgaImage level = scale ? ScalePicture(image, w, h) : TgaImage{};
+    const TgaImage* at = scale ? &level : &image;
+    for (GLint n = 0;; ++n) {
+        glTexImage2D(GL_TEXTURE_2D, n, GLint(at->Format), at->Width, at->Height, 0, at->Format, GL_UNSIGNED_BYTE,
+                     at->Pixels.data());
+        if (filterMode != 0 || (at->Width == 1 && at->Height == 1)) break;
+        level = HalvePicture(*at);
+        at = &level;
     }
     OutlineCells(slot, image, grid, filterMode == 0);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // TGA pictures (uncompressed and run-length true colour, 24 or 32 bits) and
 // the numbered texture slots that all drawing names its pictures by.
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -23,12 +24,12 @@ enum : int32_t {
     SlotCount = 11,
 };
 
-// Written once at start-up by glGenTextures.
-extern GLuint TextureSlots[SlotCount];
+// Written once at start-up by glGenTextures (OpenGL's names).
+extern unsigned int TextureSlots[SlotCount];
 
 // What of each cell of a slot's picture can show, made as the picture loads.
 struct SlotOutlines {
-    GLuint Texture = 0;  // the texture they were made from
+    unsigned int Texture = 0;  // the texture they were made from
     int32_t Grid = 0;    // cells across and down; 0 when there are none
     int32_t Width = 0, Height = 0;  // of the picture, in texels
     // Per cell, the ways to fill it for a filter that reads the mipmap
@@ -48,6 +49,11 @@ struct TgaImage {
 
 // Opens and decodes one file; on failure shows its message and returns false.
 bool LoadTga(TgaImage& image, const std::string& path);
+// The next mipmap level: half the size, each texel the mean of the four (or,
+// where a side is 1, two) it stands for.
+TgaImage HalvePicture(const TgaImage& image);
+// The picture at another size, each texel the mean of what it covers.
+TgaImage ScalePicture(const TgaImage& image, int32_t width, int32_t height);
 // The same for a stream open at the file's first byte.
 bool ReadTga(TgaImage& image, std::FILE* file);
 // The two readers LoadTga dispatches to, reading from its open file,

@@ -8,6 +8,7 @@
 
 #include "core/World.h"
 #include "platform/Session.h"
+#include "text/Translation.h"
 
 namespace {
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -17,9 +18,7 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 // On X11 a cover is override-redirect (SDL's tooltip): no window manager
 // places it, gives it the focus or lists it, and it lies exactly on its
 // monitor. Elsewhere it asks the desktop for full screen on its display.
-SDL_Window* CreateCover(int display, const SDL_Rect& bounds) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+SDL_Window* CreateCover(int display, const SDL_Rect& bounds, bool x11) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     flags |= x11 ? SDL_WINDOW_TOOLTIP : SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int x = x11 ? bounds.x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(display));
@@ -28,8 +27,21 @@ SDL_Window* CreateCover(int display, const SDL_Rect& bounds) {
     SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
     SDL_Window* window = SDL_CreateWindow("", x, y, bounds.w, bounds.h, flags);
     SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
-    if (!window) std::fprintf(stderr, "migotek: a second monitor stays uncovered: %s\n", SDL_GetError());
     return window;
+}
+
+// The display a cover covers, as its window system tells of it; -1 for
+// none. A desktop may put a window elsewhere than it was asked to, or take
+// its full screen away, when monitors change. On X11: the display it lies
+// exactly on. Elsewhere: the display whose output it went to, if full
+// screen there (it is then as large as the output, whatever size SDL has
+// last heard of for the display).
+int CoveredDisplay(SDL_Window* cover, bool x11) {
+    const int display = SDL_GetWindowDisplayIndex(cover);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return -1;
+    if (x11) return SameRect(WindowPlace(cover), bounds) ? display : -1;
+    return (SDL_GetWindowFlags(cover) & SDL_WINDOW_FULLSCREEN) != 0 ? display : -1;
 }
 
 // The display under the middle of the playfield, wherever the desktop put it.
@@ -47,38 +59,81 @@ int PlayDisplay(SDL_Window* playfield) {
 void Covers::Check(SDL_Window* playfield) {
     checkDue_ = false;
     lastCheck_ = SDL_GetTicks();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver && std::strcmp(driver, "x11") == 0;
     const int displays = SDL_GetNumVideoDisplays();
     const int play = PlayDisplay(playfield);
     SDL_Rect playBounds{};
     if (play >= 0) SDL_GetDisplayBounds(play, &playBounds);
-    struct TWanted {
-        int Display;
-        SDL_Rect Bounds;
-    };
-    std::vector<TWanted> wanted;
+    std::vector<bool> wanted(static_cast<size_t>(std::max(displays, 0)), false);
     for (int i = 0; i < displays && play >= 0; ++i) {
         SDL_Rect bounds{};
         // A monitor mirroring the playfield's shows the playfield.
         if (i == play || SDL_GetDisplayBounds(i, &bounds) != 0 || SameRect(bounds, playBounds)) continue;
-        if (bounds.w > 0 && bounds.h > 0) wanted.push_back({i, bounds});
+        wanted[static_cast<size_t>(i)] = bounds.w > 0 && bounds.h > 0;
     }
+    // Each wanted display keeps the first cover found on it; every other
+    // cover goes, and is made afresh where one is still wanted. A display
+    // whose covers keep going astray keeps its last one a while.
+    std::vector<bool> covered(wanted.size(), false);
+    const Uint32 now = SDL_GetTicks();
+    // Those on the display they were made for first: one moved onto a
+    // display covered already is the one to go.
+    std::stable_partition(covers_.begin(), covers_.end(),
+                          [&](const TCover& c) { return CoveredDisplay(c.Window, x11) == c.Display; });
     for (auto it = covers_.begin(); it != covers_.end();) {
-        const bool kept = std::any_of(wanted.begin(), wanted.end(),
-                                      [&](const TWanted& w) { return SameRect(w.Bounds, it->Bounds); });
-        if (kept) {
+        const int d = CoveredDisplay(it->Window, x11);
+        if (d >= 0 && wanted[static_cast<size_t>(d)] && !covered[static_cast<size_t>(d)]) {
+            covered[static_cast<size_t>(d)] = true;
+            it->Display = d;
+            strays_.erase(d);
             ++it;
             continue;
+        }
+        const int own = it->Display;
+        const bool ownWanted = own >= 0 && own < displays && wanted[static_cast<size_t>(own)] &&
+                               !covered[static_cast<size_t>(own)];
+        // A fresh cover is given time: a desktop may make a window full
+        // screen only after it has shown it.
+        const bool fresh = now - it->Made < SettleTime;
+        const auto stray = strays_.find(own);
+        if (ownWanted && (fresh || (stray != strays_.end() && stray->second.Count >= StraysAtOnce &&
+                                    now - stray->second.Last < StrayPause))) {
+            covered[static_cast<size_t>(own)] = true;
+            ++it;
+            continue;
+        }
+        if (ownWanted) {
+            TStrays& s = strays_[own];
+            ++s.Count;
+            s.Last = now;
         }
         if (focused_ == it->Window) focused_ = nullptr;
         SDL_DestroyWindow(it->Window);
         it = covers_.erase(it);
     }
-    for (const TWanted& w : wanted) {
-        const bool covered = std::any_of(covers_.begin(), covers_.end(),
-                                         [&](const TCover& c) { return SameRect(c.Bounds, w.Bounds); });
-        if (covered) continue;
-        if (SDL_Window* window = CreateCover(w.Display, w.Bounds)) covers_.push_back({window, w.Bounds, false});
+    bool failed = false;
+    for (int i = 0; i < displays; ++i) {
+        if (!wanted[static_cast<size_t>(i)] || covered[static_cast<size_t>(i)]) continue;
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(i, &bounds);
+        SDL_Window* window = CreateCover(i, bounds, x11);
+        if (!window) {
+            // Said once, not at every look at the monitors.
+            if (!failureSaid_)
+                std::fprintf(stderr, "migotek: %s\n", Fill(Tr("a monitor beside the playfield stays uncovered: %s"),
+                                                           {SDL_GetError()}).c_str());
+            failureSaid_ = failed = true;
+            continue;
+        }
+        covers_.push_back({window, i, SDL_GetTicks(), false});
     }
+    if (!failed) failureSaid_ = false;
+}
+
+void Covers::DisplaysChanged() {
+    checkDue_ = true;
+    strays_.clear();
 }
 
 // The playfield's own context clears the cover: no second context, and the
@@ -126,14 +181,21 @@ bool Covers::TakeWindowEvent(const SDL_WindowEvent& event) {
         switch (event.event) {
             // A Wayland window is moved when it enters its output: a
             // picture given before the compositor placed it may not show.
+            // Whatever the desktop did to it is looked at at once.
             case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 checkDue_ = true;
                 cover.Painted = false;
                 break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                checkDue_ = true;
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 cover.Painted = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -5,6 +5,7 @@
 // monitors as they are plugged in and out.
 #include <SDL.h>
 
+#include <map>
 #include <vector>
 
 class SeatWatch;
@@ -18,20 +19,33 @@ public:
     // on the playfield again on return.
     void Follow(SDL_Window* playfield, SDL_GLContext context, SeatWatch& seat);
     // A display came, went or changed.
-    void DisplaysChanged() { checkDue_ = true; }
+    void DisplaysChanged();
     // True when the event is a cover's: it is the covers' and no one else's.
     bool TakeWindowEvent(const SDL_WindowEvent& event);
 
 private:
     struct TCover {
         SDL_Window* Window;
-        SDL_Rect Bounds;
+        int Display;  // the display it covers, or was made for
+        Uint32 Made;  // SDL_GetTicks when it was made
         bool Painted;
     };
     void Check(SDL_Window* playfield);
     void Paint(TCover& cover, SDL_Window* playfield, SDL_GLContext context);
 
     std::vector<TCover> covers_;
+    // Each display's covers found astray in a row, and when the last was:
+    // after a few, a desktop that keeps putting them astray is left a while
+    // with the last one rather than given a new one at every check.
+    struct TStrays {
+        int Count = 0;
+        Uint32 Last = 0;
+    };
+    static constexpr Uint32 SettleTime = 1000;
+    static constexpr int StraysAtOnce = 3;
+    static constexpr Uint32 StrayPause = 10000;
+    std::map<int, TStrays> strays_;
+    bool failureSaid_ = false;
     bool checkDue_ = true;
     Uint32 lastCheck_ = 0;
     float colour_[3] = {-1, -1, -1};

@@ -9,7 +9,7 @@
 
 enum class TStoredAnswer {
     NoStore,        // no session bus, no store on it, or no reply in time
-    NothingStored,  // the store holds no answer for the toy
+    NothingStored,  // the store holds no answer for the toy, or none the desktop heeds
     Granted,
     Denied,
 };

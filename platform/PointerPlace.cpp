@@ -32,9 +32,9 @@ PointerPlace::TCounts PointerPlace::QueueTo(double x, double y) {
     return c;
 }
 
-void PointerPlace::Took(int32_t dx, int32_t dy) {
-    x_ = Clamp(x_ + 2.0 * dx, worldWidth_);
-    y_ = Clamp(y_ - 2.0 * dy, worldHeight_);
+void PointerPlace::Took(int64_t dx, int64_t dy) {
+    x_ = Clamp(x_ + 2.0 * double(dx), worldWidth_);
+    y_ = Clamp(y_ - 2.0 * double(dy), worldHeight_);
     queuedX_ -= dx;
     queuedY_ -= dy;
 }
@@ -67,6 +67,12 @@ void TouchButtons::Up(int64_t finger, std::vector<TAction>& out) {
         out.push_back({TAction::Release, 0, 0, 0});
         firstDown_ = false;
     }
+}
+
+void TouchButtons::Cancel(std::vector<TAction>& out) {
+    if (secondDown_) out.push_back({TAction::Release, 1, 0, 0});
+    if (firstDown_) out.push_back({TAction::Release, 0, 0, 0});
+    Forget();
 }
 
 void TouchButtons::Forget() { firstDown_ = secondDown_ = false; }

@@ -23,7 +23,7 @@ public:
     // y downward), within a world unit; they are queued too.
     TCounts QueueTo(double x, double y);
     // A tick took this motion.
-    void Took(int32_t dx, int32_t dy);
+    void Took(int64_t dx, int64_t dy);
     // What was queued and not yet taken was dropped.
     void DropQueued() { queuedX_ = queuedY_ = 0; }
     // The world point the pointer will be at.
@@ -53,9 +53,16 @@ public:
     void Down(int64_t finger, double x, double y, std::vector<TAction>& out);
     void Move(int64_t finger, double x, double y, std::vector<TAction>& out);
     void Up(int64_t finger, std::vector<TAction>& out);
+    // The system took the fingers back (a gesture of its own began), or
+    // counts none down while one here still is (its lift was lost): every
+    // button they hold is let go and every finger forgotten, as if all had
+    // lifted at once.
+    void Cancel(std::vector<TAction>& out);
     // The fingers are not ours any more (the window left the front): they
     // start afresh, no button held.
     void Forget();
+    // A finger holds a button.
+    bool Holding() const { return firstDown_; }
 
 private:
     bool firstDown_ = false;

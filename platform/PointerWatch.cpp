@@ -5,7 +5,15 @@
 namespace {
 // Registered at the first push: an event type no one has pushed yet is no
 // one's to read.
-Uint32 MotionType = 0;
+Uint32 MotionType = 0, TouchType = 0;
+
+bool Register(Uint32& type) {
+    if (type == 0) {
+        type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1)) type = 0;
+    }
+    return type != 0;
+}
 
 // A float's bits in a pointer's place: SDL's user event carries no numbers
 // of its own but its code.
@@ -24,13 +32,7 @@ double Carried(void* p) {
 }  // namespace
 
 void PushPointerMotion(const TPointerMotion& motion) {
-    if (MotionType == 0) {
-        MotionType = SDL_RegisterEvents(1);
-        if (MotionType == static_cast<Uint32>(-1)) {
-            MotionType = 0;
-            return;
-        }
-    }
+    if (!Register(MotionType)) return;
     SDL_Event e{};
     e.type = MotionType;
     e.user.code = motion.What;
@@ -44,5 +46,19 @@ bool PointerMotionOf(const SDL_Event& event, TPointerMotion& motion) {
     motion.What = event.user.code == TPointerMotion::Position ? TPointerMotion::Position : TPointerMotion::Counts;
     motion.X = Carried(event.user.data1);
     motion.Y = Carried(event.user.data2);
+    return true;
+}
+
+void PushTouchNews(const TTouchNews& news) {
+    if (!Register(TouchType)) return;
+    SDL_Event e{};
+    e.type = TouchType;
+    e.user.code = news.What == TTouchNews::Cancelled ? -1 : news.Fingers;
+    SDL_PushEvent(&e);
+}
+
+bool TouchNewsOf(const SDL_Event& event, TTouchNews& news) {
+    if (TouchType == 0 || event.type != TouchType) return false;
+    news = event.user.code < 0 ? TTouchNews{TTouchNews::Cancelled, 0} : TTouchNews{TTouchNews::Count, event.user.code};
     return true;
 }

@@ -4,7 +4,8 @@
 // events), or never sees them (a locked Wayland pointer). Where a watch is
 // kept, it tells a mouse's counts from a position and pushes each motion
 // into SDL's queue, in its place among the buttons, as a TPointerMotion;
-// SDL's own motion events are then not used. Fingers are SDL's everywhere.
+// SDL's own motion events are then not used. Fingers are SDL's everywhere,
+// but for what SDL drops of them (TTouchNews).
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,6 +23,18 @@ struct TPointerMotion {
 // the event, false for any other event.
 void PushPointerMotion(const TPointerMotion& motion);
 bool PointerMotionOf(const SDL_Event& event, TPointerMotion& motion);
+
+// What the system says of the fingers where SDL does not pass it on: it
+// took them all back for a gesture of its own, or how many it counts down
+// once a touch frame ends. Pushed into SDL's queue, in its place among
+// SDL's finger events.
+struct TTouchNews {
+    enum Kind : uint8_t { Cancelled, Count };
+    Kind What;
+    int Fingers;  // Count's
+};
+void PushTouchNews(const TTouchNews& news);
+bool TouchNewsOf(const SDL_Event& event, TTouchNews& news);
 
 class PointerWatch {
 public:

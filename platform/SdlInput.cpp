@@ -7,6 +7,7 @@
 
 namespace {
 int ButtonIndex(Uint8 sdlButton);
+int SdlFingersDown(SDL_TouchID device);
 
 // Ctrl+Alt+P locks the panel, Ctrl+Alt+C clears the field; by the key's
 // place, as Ctrl+Alt+M is.
@@ -28,6 +29,15 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         return;
     }
     if (!focused_) return;
+    if (TTouchNews news{}; TouchNewsOf(event, news)) {
+        fingersCounted_ = true;
+        if (news.What == TTouchNews::Cancelled || news.Fingers == 0) {
+            actions_.clear();
+            touch_.Cancel(actions_);
+            TakeTouchActions();
+        }
+        return;
+    }
     if (TPointerMotion motion{}; PointerMotionOf(event, motion)) {
         if (!watched_) return;
         if (motion.What == TPointerMotion::Position)
@@ -86,7 +96,10 @@ void SdlInput::SetPlayfield(Uint32 windowId, int width, int height, int32_t worl
 
 void SdlInput::Update() {
     InputSource::Update();
-    place_.Took(MotionX(), MotionY());
+    // All the tick took, also what the world's sum could not hold: past the
+    // limit the world's pointer is at the edge all the same, and the counts
+    // left queued here would otherwise be taken for motion still to come.
+    place_.Took(WholeMotionX(), WholeMotionY());
 }
 
 void SdlInput::Move(int32_t dx, int32_t dy) {
@@ -104,12 +117,17 @@ void SdlInput::TakeFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
     if (Elsewhere(finger.windowID)) return;
     const double x = double(finger.x) * windowWidth_, y = double(finger.y) * windowHeight_;
     actions_.clear();
+    if (type == SDL_FINGERDOWN && !touch_.Holding()) touchDevice_ = finger.touchId;
     if (type == SDL_FINGERDOWN)
         touch_.Down(finger.fingerId, x, y, actions_);
     else if (type == SDL_FINGERMOTION)
         touch_.Move(finger.fingerId, x, y, actions_);
     else
         touch_.Up(finger.fingerId, actions_);
+    TakeTouchActions();
+}
+
+void SdlInput::TakeTouchActions() {
     for (const auto& a : actions_) {
         if (a.What == TouchButtons::TAction::MoveTo)
             MoveTo(a.X, a.Y);
@@ -128,6 +146,14 @@ void SdlInput::TakeKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void SdlInput::Stamp(int64_t now) {
+    // A finger whose lift never came holds no button once the system counts
+    // none down. SDL's count is read only here: while its events wait in
+    // the queue it is ahead of them.
+    if (touch_.Holding() && !fingersCounted_ && (countFingers_ ? countFingers_ : SdlFingersDown)(touchDevice_) == 0) {
+        actions_.clear();
+        touch_.Cancel(actions_);
+        TakeTouchActions();
+    }
     if (!stamped_ || now < lastStamp_) lastStamp_ = now;
     stamped_ = true;
     const auto n = static_cast<int64_t>(unstamped_.size());
@@ -162,6 +188,13 @@ int ButtonIndex(Uint8 sdlButton) {
         case SDL_BUTTON_X2: return 4;
         default: return -1;
     }
+}
+
+// Looked up among the devices SDL knows: asking for another sets SDL's error.
+int SdlFingersDown(SDL_TouchID device) {
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i)
+        if (SDL_GetTouchDevice(i) == device) return SDL_GetNumTouchFingers(device);
+    return -1;
 }
 
 // What a key types unmodified: SDL names printable keys by their character.

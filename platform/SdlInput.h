@@ -40,11 +40,18 @@ public:
     // The world does not see the key until it is let go: it was part of an
     // adult's chord, not a child's press.
     void HideUntilReleased(SDL_Scancode code) { hidden_[static_cast<size_t>(code)] = true; }
+    // How many fingers the system counts down on a touch device, -1 where
+    // it does not know the device; SDL's count unless a test sets another.
+    // Asked once the events read so far are taken, only where no watch
+    // brings the system's own count (TTouchNews).
+    using FingerCounter = int (*)(SDL_TouchID device);
+    void CountFingersWith(FingerCounter count) { countFingers_ = count; }
 
 private:
     void ReadLayout();
     void TakeKey(const SDL_KeyboardEvent& key, bool down);
     void TakeFinger(const SDL_TouchFingerEvent& finger, Uint32 type);
+    void TakeTouchActions();
     void Move(int32_t dx, int32_t dy);
     void MoveTo(double x, double y);
     bool Elsewhere(Uint32 windowId) const { return windowId != 0 && playfield_ != 0 && windowId != playfield_; }
@@ -60,6 +67,11 @@ private:
     PointerPlace place_;
     TouchButtons touch_;
     std::vector<TouchButtons::TAction> actions_;
+    // The device of the finger that holds the left button.
+    SDL_TouchID touchDevice_ = 0;
+    // A watch tells the system's own count of the fingers.
+    bool fingersCounted_ = false;
+    FingerCounter countFingers_ = nullptr;
     // The reported code of each SDL scancode, 0 for none.
     std::array<uint8_t, SDL_NUM_SCANCODES> codes_{};
     std::array<bool, SDL_NUM_SCANCODES> hidden_{};

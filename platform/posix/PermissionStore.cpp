@@ -3,10 +3,12 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 constexpr const char* Service = "org.freedesktop.impl.portal.PermissionStore";
@@ -121,6 +123,29 @@ TStoredAnswer LookUpKeysAnswer(const std::string& busAddress, const char* entry,
     return answer;
 }
 
+bool DesktopEntryFound(const char* entry) {
+    std::vector<std::string> folders;
+    // Folders not given as absolute paths are not to be used.
+    const auto absolute = [](const char* p) { return p && p[0] == '/'; };
+    if (const char* home = std::getenv("XDG_DATA_HOME"); absolute(home))
+        folders.emplace_back(home);
+    else if (const char* user = std::getenv("HOME"); absolute(user))
+        folders.push_back(std::string(user) + "/.local/share");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        if (absolute(folder.c_str())) folders.push_back(folder);
+        start = end + 1;
+    }
+    for (const std::string& folder : folders) {
+        struct stat st {};
+        if (stat((folder + "/applications/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    }
+    return false;
+}
+
 bool ForgetKeysRefusal(const std::string& busAddress, const char* entry, int timeoutMs) {
     // The store deletes what it does not hold without a word: look first.
     if (LookUpKeysAnswer(busAddress, entry, timeoutMs) != TStoredAnswer::Denied) return false;
@@ -155,10 +180,13 @@ void KeysAnswerWatch::Start(bool forget) {
         const std::lock_guard<std::mutex> hold(shared_->lock);
         number = ++shared_->asked;
     }
-    std::thread([shared = shared_, entry = entry_, address = SessionBusAddress(), forget, number] {
+    // A refusal stored for an entry GNOME does not find is not heeded: GNOME
+    // asks instead, and its question is the one to answer.
+    const bool heeded = DesktopEntryFound(entry_.c_str());
+    std::thread([shared = shared_, entry = entry_, address = SessionBusAddress(), forget, number, heeded] {
         TKeysReply reply;
         if (forget) reply.Forgot = ForgetKeysRefusal(address, entry.c_str(), ReplyTimeoutMs);
-        reply.Answer = LookUpKeysAnswer(address, entry.c_str(), ReplyTimeoutMs);
+        reply.Answer = heeded ? LookUpKeysAnswer(address, entry.c_str(), ReplyTimeoutMs) : TStoredAnswer::NothingStored;
         const std::lock_guard<std::mutex> hold(shared->lock);
         if (number < shared->kept) return;
         shared->kept = number;

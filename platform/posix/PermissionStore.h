@@ -17,6 +17,10 @@ std::string SessionBusAddress();
 // Both wait for a reply at most timeoutMs and never start a bus; the store
 // itself is started by the bus when it is installed.
 TStoredAnswer LookUpKeysAnswer(const std::string& busAddress, const char* entry, int timeoutMs);
+// Whether the desktop entry is where the XDG data folders say desktops find
+// entries. GNOME keeps and heeds a stored answer only for a window it knows
+// by its entry: without one it asks at every start, whatever is stored.
+bool DesktopEntryFound(const char* entry);
 // True when a refusal was stored and is now forgotten: the desktop asks
 // again at the next request of a window it has not answered yet. An answer
 // that lets the toy keep the keys is kept.

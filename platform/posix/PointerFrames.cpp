@@ -3,7 +3,7 @@
 #include <cmath>
 
 namespace {
-double Units(int32_t fixed) { return fixed / 256.0; }
+double Units(int64_t fixed) { return double(fixed) / 256.0; }
 // Surface units a mouse at the compositor's plain speed does not cover in
 // one step: libinput leaves a mouse unaccelerated up to some 3 to 6 units a
 // step of 8 ms, whatever speed is set.
@@ -46,7 +46,7 @@ PointerFrames::TMotion PointerFrames::End() {
     if (!relativePointer_) {
         // Nothing tells a mouse here (cage has no relative pointer): the
         // pointer's own way stands for its counts, as SDL took it.
-        if (moved_) motion = Counts(Units(x_ - fromX), Units(y_ - fromY));
+        if (moved_) motion = Counts(Units(int64_t(x_) - fromX), Units(int64_t(y_) - fromY));
     } else if (!relativeSeen_) {
         if (moved_) motion = {TMotion::Position, Units(x_), Units(y_)};
     } else {
@@ -83,7 +83,7 @@ void PointerFrames::TellPointing(int32_t fromX, int32_t fromY) {
         return;
     }
     const bool still = dx_ == 0 && dy_ == 0;
-    const bool followed = moved_ ? x_ - fromX == dx_ && y_ - fromY == dy_ : still;
+    const bool followed = moved_ ? int64_t(x_) - fromX == dx_ && int64_t(y_) - fromY == dy_ : still;
     if (!followed) {
         pointing_ = false;
         return;

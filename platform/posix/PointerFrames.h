@@ -36,8 +36,10 @@ private:
     bool relativePointer_ = true, wlroots_ = false;
     bool pointing_ = false;
     bool moved_ = false, relativeSeen_ = false, accelerated_ = false;
-    int32_t x_ = 0, y_ = 0, dx_ = 0, dy_ = 0;
+    int32_t x_ = 0, y_ = 0;
     int32_t lastX_ = 0, lastY_ = 0;
+    // A frame's steps, summed wide: each may be near the fixed point's limit.
+    int64_t dx_ = 0, dy_ = 0;
     double dxUnaccelerated_ = 0, dyUnaccelerated_ = 0;
     double fractionX_ = 0, fractionY_ = 0;
 };

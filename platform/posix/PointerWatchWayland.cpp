@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 // SDL's relative mode would lock the pointer, and a locked pointer gives no
 // positions: an absolute device's motion is then lost, or comes as made-up
@@ -44,6 +45,15 @@ const wl_pointer_listener PointerListener = {Enter, Leave, Motion, Button, Axis,
 void RelativeMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy,
                     wl_fixed_t dxUnaccel, wl_fixed_t dyUnaccel);
 const zwp_relative_pointer_v1_listener RelativeListener = {RelativeMotion};
+
+// SDL 2.26 drops the touch's cancel: the fingers then stay down for it for
+// good. A touch of the toy's own hears the compositor's account.
+void TouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t id, wl_fixed_t, wl_fixed_t);
+void TouchUp(void* data, wl_touch*, uint32_t, uint32_t, int32_t id);
+void TouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}
+void TouchFrame(void* data, wl_touch*);
+void TouchCancel(void* data, wl_touch*);
+const wl_touch_listener TouchListener = {TouchDown, TouchUp, TouchMotion, TouchFrame, TouchCancel, nullptr, nullptr};
 
 // Nothing changes with them: they are heard, so that a protocol log shows them.
 void Confined(void*, zwp_confined_pointer_v1*) {}
@@ -98,6 +108,38 @@ public:
                 wl_registry_bind(registry, name, &zwp_pointer_constraints_v1_interface, 1));
             Confine();
         }
+    }
+
+    // The seat's touch comes and goes with its devices: fingers on one that
+    // went are lifted.
+    void TakeTouch(bool present) {
+        if (present && !touch_) {
+            touch_ = wl_seat_get_touch(seat_);
+            wl_touch_add_listener(touch_, &TouchListener, this);
+        } else if (!present && touch_) {
+            if (wl_touch_get_version(touch_) >= WL_TOUCH_RELEASE_SINCE_VERSION)
+                wl_touch_release(touch_);
+            else
+                wl_touch_destroy(touch_);
+            touch_ = nullptr;
+            TouchCancelled();
+        }
+    }
+    void FingerDown(int32_t id) {
+        if (std::find(fingers_.begin(), fingers_.end(), id) == fingers_.end()) fingers_.push_back(id);
+    }
+    void FingerUp(int32_t id) { fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), id), fingers_.end()); }
+    // Told once a frame ends, and only when it changed: a moving finger
+    // changes nothing.
+    void TouchFrameEnded() {
+        if (static_cast<int>(fingers_.size()) == toldFingers_) return;
+        toldFingers_ = static_cast<int>(fingers_.size());
+        PushTouchNews({TTouchNews::Count, toldFingers_});
+    }
+    void TouchCancelled() {
+        fingers_.clear();
+        toldFingers_ = 0;
+        PushTouchNews({TTouchNews::Cancelled, 0});
     }
 
     // The seat's pointer comes and goes with its devices.
@@ -185,6 +227,10 @@ private:
     zwp_relative_pointer_v1* relativePointer_ = nullptr;
     zwp_pointer_constraints_v1* constraints_ = nullptr;
     zwp_confined_pointer_v1* confined_ = nullptr;
+    wl_touch* touch_ = nullptr;
+    // The fingers down by the compositor's account, and their number last told.
+    std::vector<int32_t> fingers_;
+    int toldFingers_ = 0;
     bool hold_ = false;
     bool onSurface_ = false;
     // A compositor of the wlroots family, told by its own protocols.
@@ -199,7 +245,14 @@ void Global(void* data, wl_registry* registry, uint32_t name, const char* interf
 }
 void SeatCapabilities(void* data, wl_seat*, uint32_t caps) {
     Of(data)->TakePointer((caps & WL_SEAT_CAPABILITY_POINTER) != 0);
+    Of(data)->TakeTouch((caps & WL_SEAT_CAPABILITY_TOUCH) != 0);
 }
+void TouchDown(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t id, wl_fixed_t, wl_fixed_t) {
+    Of(data)->FingerDown(id);
+}
+void TouchUp(void* data, wl_touch*, uint32_t, uint32_t, int32_t id) { Of(data)->FingerUp(id); }
+void TouchFrame(void* data, wl_touch*) { Of(data)->TouchFrameEnded(); }
+void TouchCancel(void* data, wl_touch*) { Of(data)->TouchCancelled(); }
 void Enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     Of(data)->Entered(surface, x, y);
 }

@@ -20,6 +20,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+
+#include "core/Numeric.h"
 
 namespace {
 struct TDevice {
@@ -29,8 +32,9 @@ struct TDevice {
     bool Test = false;
 };
 
+// Summed wide: SDL's counts may each be near 32 bits' limit.
 struct TCounts {
-    int X = 0, Y = 0;
+    int64_t X = 0, Y = 0;
 };
 
 struct TRaw {
@@ -54,6 +58,8 @@ public:
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         xwindow_ = SDL_GetWindowWMInfo(window, &info) ? info.info.x11.window : 0;
+        originX_.reset();
+        originY_.reset();
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned mask = 0;
@@ -78,6 +84,13 @@ private:
         switch (e.type) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+                // SDL's motion of the XTest raw event waiting for its
+                // pointer's event, should it come after the raw event.
+                if (deciding_ && decided_.X == 0 && decided_.Y == 0 && e.motion.xrel == TruncInt(raw_.X) &&
+                    e.motion.yrel == TruncInt(raw_.Y)) {
+                    decided_ = {e.motion.xrel, e.motion.yrel};
+                    return;
+                }
                 Settle();
                 Pass(unclaimed_);
                 unclaimed_.X += e.motion.xrel;
@@ -147,17 +160,17 @@ private:
 
     void SeeMotion(const XIDeviceEvent& motion) {
         const bool ofRaw = raw_.Seen && motion.time == raw_.When && motion.sourceid == raw_.Source;
-        const double lastX = rootX_, lastY = rootY_;
         rootX_ = motion.root_x;
         rootY_ = motion.root_y;
         // A finger's own events carry it.
         if (motion.flags & XIPointerEmulated) return;
         if (ofRaw && deciding_) {
             deciding_ = false;
-            const bool atValues = std::fabs(motion.root_x - raw_.X) < 0.5 && std::fabs(motion.root_y - raw_.Y) < 0.5;
-            const bool moved = std::fabs(motion.root_x - (lastX + raw_.X)) < 0.5 &&
-                               std::fabs(motion.root_y - (lastY + raw_.Y)) < 0.5;
-            if (!atValues || moved) {
+            // A relative move names only the axes it moves along; an
+            // absolute one names both.
+            const bool bothAxes = motion.valuators.mask_len > 0 && XIMaskIsSet(motion.valuators.mask, 0) &&
+                                  XIMaskIsSet(motion.valuators.mask, 1);
+            if (!bothAxes || !PlacedAt(motion.root, motion.root_x, motion.root_y)) {
                 Pass(decided_);
                 return;
             }
@@ -168,19 +181,47 @@ private:
         Settle();
         // Over another window (another monitor's cover) it points at nothing.
         if (motion.event != xwindow_) return;
+        originX_ = motion.root_x - motion.event_x;
+        originY_ = motion.root_y - motion.event_y;
         PushPointerMotion({TPointerMotion::Position, motion.event_x, motion.event_y});
+    }
+
+    // Whether the pointer at (x, y) of the root window is where the server
+    // puts it for XTest's absolute move to the raw event's values: there,
+    // or at the screen's edge for values beyond it. A relative move along
+    // both axes from the screen's top-left corner ends there too, and is
+    // taken for an absolute one: remote desktops send absolute moves, and
+    // of the relative ones only those from that one point are mistaken.
+    bool PlacedAt(Window root, double x, double y) {
+        int width = 0, height = 0;
+        // The screen's size is asked for only for values beyond it.
+        if (raw_.X > x + 0.5 || raw_.Y > y + 0.5) {
+            Window r = 0;
+            int rx = 0, ry = 0;
+            unsigned w = 0, h = 0, border = 0, depth = 0;
+            if (!XGetGeometry(display_, root, &r, &rx, &ry, &w, &h, &border, &depth)) return false;
+            width = int(w), height = int(h);
+        }
+        const auto placed = [](double value, double at, int size) {
+            if (std::fabs(at - value) < 0.5) return true;
+            if (value < 0) return std::fabs(at) < 0.5;
+            return value > at && std::fabs(at - (size - 1)) < 0.5;
+        };
+        return placed(raw_.X, x, width) && placed(raw_.Y, y, height);
     }
 
     // An XTest raw event whose pointer's event has not come before other
     // input: a relative move is a mouse's motion; an absolute one to where
-    // the pointer already was moves nothing.
+    // the pointer already was puts the toy's pointer there.
     void Settle() {
         if (!deciding_) return;
         deciding_ = false;
-        if (std::fabs(raw_.X - rootX_) < 0.5 && std::fabs(raw_.Y - rootY_) < 0.5)
-            decided_ = {};
-        else
+        if (!PlacedAt(DefaultRootWindow(display_), rootX_, rootY_)) {
             Pass(decided_);
+            return;
+        }
+        decided_ = {};
+        if (originX_) PushPointerMotion({TPointerMotion::Position, rootX_ - *originX_, rootY_ - *originY_});
     }
 
     void Pass(TCounts& counts) {
@@ -221,6 +262,8 @@ private:
     bool deciding_ = false;
     TCounts decided_;
     double rootX_ = 0, rootY_ = 0;
+    // Where the window's corner was on the root window at its last event.
+    std::optional<double> originX_, originY_;
 };
 }  // namespace
 

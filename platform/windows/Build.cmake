@@ -5,7 +5,7 @@ find_library(SAPI_LIBRARY sapi REQUIRED)
 add_executable(migotek WIN32 ${PLATFORM_SOURCES} ${SYSTEM_PROGRAM_SOURCES})
 target_link_libraries(migotek PRIVATE migotek_game migotek_sound migotek_windows
   SDL2::SDL2main SDL2::SDL2 ${SAPI_LIBRARY} ole32 uuid)
-# Only SDL2.dll, opengl32, glu32 and the system's own DLLs are needed.
+# Only SDL2.dll, opengl32 and the system's own DLLs are needed.
 target_link_options(migotek PRIVATE -static)
 add_dependencies(migotek dane catalogues)
 add_custom_command(TARGET migotek POST_BUILD

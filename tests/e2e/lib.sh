@@ -87,6 +87,19 @@ start_app() {
 # Relative mouse motion in mouse counts; the program moves its own pointer
 # by 2 world units a count.
 move_rel() { xdotool mousemove_relative -- "$1" "$2"; sleep 0.15; }
+# XTest's own absolute motion to X Y of the screen, as a remote desktop's
+# server sends it (xdotool's mousemove warps the pointer instead).
+xtest_move() {
+  python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
+x11.XSync(display, 0)
+PY
+}
 
 
 # "R G B" of one pixel of a PNG, x from the left, y from the top.

@@ -36,18 +36,6 @@ paint_at() {
     fail "the tiles are not where the press was held: $around of $all changed pixels around $x,$y"
 }
 
-xtest_move() {
-  python3 - "$1" "$2" <<'PY'
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-display = ctypes.c_void_p(x11.XOpenDisplay(None))
-xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
-x11.XSync(display, 0)
-PY
-}
-
 one_screen() {
   SCREEN_W=$1 SCREEN_H=$2
   local paint=${4:-}

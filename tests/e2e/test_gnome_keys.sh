@@ -18,27 +18,6 @@ start_mutter_keys
 mkey Escape
 mmotion 5 5
 
-launch() {
-  local name=$1
-  env WAYLAND_DEBUG=client "$MIGOTEK_BIN" >"$E2E_OUT/$name.out" 2>"$E2E_OUT/$name.err" &
-  APP_PID=$!
-}
-enters() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$1" || true; }
-leaves() { grep -c 'wl_keyboard@[0-9]*\.leave(' "$1" || true; }
-stored_is() { [ "$(stored_answer)" = "$1" ]; }
-more() { [ "$("$1" "$2")" -gt "$3" ]; }
-# GNOME's question, a dark grey box in the middle of the screen; it takes
-# the keyboard without telling the toy.
-question_up() {
-  local shot px
-  shot=$(gnome_screenshot question)
-  for px in "$((SCREEN_W / 2 - 220)) $((SCREEN_H / 2 - 85))" "$((SCREEN_W / 2 + 220)) $((SCREEN_H / 2 - 85))" \
-            "$((SCREEN_W / 2)) $((SCREEN_H / 2 + 40))"; do
-    near "$(pixel "$shot" $px)" "48 48 48" 6 || return 1
-  done
-}
-question_gone() { ! question_up; }
-refusal_lines() { grep -c 'Ctrl+Alt+K asks again' "$1" || true; }
 # The notice's amber text on the title, in the band of its line (world
 # y 70), against the background's blues and the title's other colours.
 notice_pixels() {
@@ -87,14 +66,8 @@ wait_until 30 "the notice gone from the title" gone
 [ "$(refusal_lines "$log")" = 1 ] || fail "the refusal told $(refusal_lines "$log") times"
 # The fresh window has the pointer confined to it, as the first had.
 wait_until 30 "the pointer confined to the fresh window" more locks "$log" "$locked"
-# The keys are held now: Super+H leaves the toy in front, and a key after
-# it reaches the toy (evdev 30 is A).
-left=$(leaves "$log")
-mkey super+h
-mkey a
-wait_until 30 "the key after Super+H reaching the toy" \
-  grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$log"
-[ "$(leaves "$log")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+# The keys are held now.
+keys_held "$log"
 mkey alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Alt+F4 gave exit code $EXIT_CODE"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fingers and pointers on KWin, through its fake input: a finger held at a
 # point paints there and lifting it ends the painting; a second finger while
-# the first is down pops what is under the first; an absolute pointer puts
-# the toy's cursor where it points, and a mouse's relative motion still goes
-# 2 world units a count.
+# the first is down pops what is under the first; a touch KWin cancels (a
+# hand on the screen starts its gestures) holds no button afterwards; an
+# absolute pointer puts the toy's cursor where it points, and a mouse's
+# relative motion still goes 2 world units a count.
 source "$(dirname "$0")/wayland.sh"
 KWIN_DIR= KWIN_RUN= KWIN_PID= INPUT_FD=
 
@@ -131,8 +132,12 @@ far=$(changed_near "$shot" $(( SCREEN_W * 75 / 100 )) "$y" 100)
 echo "pixels changed under the finger: $near; as far right: $far"
 [ "$far" -lt $(( near / 10 )) ] || fail "painting reached far from the finger ($far pixels)"
 # Just above and left of the finger, where the tiles painted there cover
-# and the cursor does not.
-under() { changed_near "$1" $(( x - 15 )) $(( y - 15 )) 15; }
+# and the cursor does not. By the channel that differs most: a dark green
+# leaf differs from the green field less in grey than in red.
+under() {
+  /usr/bin/convert "$EMPTY" "$1" -compose difference -composite -crop "30x30+$(( x - 30 ))+$(( y - 30 ))" +repage \
+    -separate -evaluate-sequence max -threshold 12% -format '%[fx:int(mean*w*h)]' info:
+}
 [ "$(under "$shot")" -gt 600 ] || fail "no tile under the finger ($(under "$shot") pixels)"
 
 # A second finger while the first is down is the right button at the
@@ -142,6 +147,50 @@ fake "up 2" "up 1"
 park
 popped() { at_rest && [ "$(under "$(screenshot popped)")" -lt 90 ]; }
 wait_until 30 "the tiles under the first finger popped by the second (last $(under "$shot"))" popped
+
+# A touch KWin cancels sends no lift: KWin cancels when told to, and when a
+# third finger comes down (its own gestures take over; a child's whole hand
+# does it). Afterwards no button is held: the mouse sweeping from where the
+# fingers left the cursor over an empty part paints nothing, the field comes
+# to rest, and the next single finger paints again.
+cancels() { grep -c 'wl_touch@[0-9]*\.cancel()' "$log" || true; }
+after_cancel() {
+  local what=$1 fx=$2 fy=$3 swept
+  move_by 120 0
+  park
+  wait_until 30 "the field at rest after $what" at_rest
+  swept=$(changed_near "$(screenshot "$what-swept")" $(( fx + 250 )) "$fy" 60)
+  echo "pixels changed along the mouse's sweep after $what: $swept"
+  [ "$swept" -lt 300 ] || fail "a button stayed held after $what: the mouse's sweep painted ($swept pixels)"
+  # The next finger is a first finger: it moves the cursor and paints.
+  x=$(( SCREEN_W * 70 / 100 )); y=$(( SCREEN_H * $4 / 100 ))
+  fake "down 1 $x $y"
+  wait_until 30 "leaf tiles painted under the next finger after $what" painting
+  fake "up 1"
+  park
+  wait_until 30 "the field at rest once the next finger after $what is lifted" at_rest
+}
+
+x=$(( SCREEN_W * 15 / 100 )); y=$(( SCREEN_H * 30 / 100 ))
+before=$(cancels)
+fake "down 1 $x $y"
+wait_until 30 "leaf tiles painted under the finger before its cancel" painting
+fake "cancel"
+wait_until 30 "KWin's cancel reaching the toy" bash -c "[ \$(grep -c 'wl_touch@[0-9]*\.cancel()' '$log') -gt $before ]"
+after_cancel "a cancel" "$x" "$y" 30
+
+# Ten fingers, each in a frame of its own, as a hand comes down; then lifted.
+x=$(( SCREEN_W * 15 / 100 )); y=$(( SCREEN_H * 75 / 100 ))
+before=$(cancels)
+hand=() lift=()
+for f in $(seq 1 10); do
+  hand+=("down $f $(( x + (f - 1) * SCREEN_W / 40 )) $(( y - (f % 2) * 20 ))")
+  lift+=("up $f")
+done
+fake "${hand[@]}"
+wait_until 30 "KWin cancelling the hand's touch" bash -c "[ \$(grep -c 'wl_touch@[0-9]*\.cancel()' '$log') -gt $before ]"
+fake "${lift[@]}"
+after_cancel "ten fingers" "$x" "$y" 75
 
 fake "key 56 press" "key 62 press" "key 62 release" "key 56 release"
 wait_exit 5

@@ -137,13 +137,16 @@ echo "third output covered $(( (t1 - t0) / 1000000 )) ms after it was created"
 # The toy's own part, from its protocol log: the output announced, the
 # cover's first picture given.
 from=$(grep -n 'wl_registry@[0-9]*\.global([0-9]*, "wl_output"' "$log" | tail -n1 | cut -d: -f1)
-tail -n "+$from" "$log" | awk '
+# (awk reads the log itself: a pipe into it would break when it stops
+# reading early, the toy still writing.)
+awk -v from="$from" '
   function stamp() { match($0, /[0-9]+\.[0-9]+\]/); return substr($0, RSTART, RLENGTH - 1) + 0 }
-  NR == 1 { announced = stamp() }
+  NR < from { next }
+  NR == from { announced = stamp() }
   surface == "" && match($0, /create_surface\(new id wl_surface@[0-9]+\)/) { surface = substr($0, RSTART + 33, RLENGTH - 34) }
   surface != "" && index($0, "-> wl_surface@" surface ".attach(wl_buffer") {
     printf "the toy: the cover'"'"'s first picture %.0f ms after the output was announced\n", stamp() - announced; exit
-  }'
+  }' "$log"
 shoot HEADLESS-3 third-cover >/dev/null
 has_view "^HEADLESS-1 'Migotek' True " || fail "a new cover took the focus: $(toy_views)"
 [ "$(entered)" = 0 ] || fail "a cover got the pointer or the keyboard"

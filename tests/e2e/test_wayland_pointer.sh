@@ -6,26 +6,6 @@
 # toy's cursor where it points, and a press held there paints there.
 source "$(dirname "$0")/wayland.sh"
 
-# An absolute pointer beside the seat's mouse, for as long as the test runs.
-start_pointer() {
-  rm -f "$E2E_OUT/pointer.in"
-  mkfifo "$E2E_OUT/pointer.in"
-  SCREEN_W=$SCREEN_W SCREEN_H=$SCREEN_H "$PY" "$WL_TOOLS/wlpointer.py" <"$E2E_OUT/pointer.in" \
-    >"$E2E_OUT/pointer.out" 2>"$E2E_OUT/pointer.err" &
-  EXTRA_PIDS+=($!)
-  exec {POINTER_FD}>"$E2E_OUT/pointer.in"
-  wait_until 30 "the absolute pointer" grep -q '^ready$' "$E2E_OUT/pointer.out"
-}
-# Sends a line to it and returns once sway has handled it.
-point() {
-  local n
-  n=$(grep -c '^ok$' "$E2E_OUT/pointer.out" || true)
-  echo "$*" >&"$POINTER_FD"
-  echo sync >&"$POINTER_FD"
-  wait_until 30 "sway taking: $*" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/pointer.out') -gt $n ]"
-}
-
-
 start_sway
 start_seat
 start_pointer

@@ -103,6 +103,26 @@ seat_sync() {
   wait_until 30 "the seat's round trip" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/seat.out') -gt $n ]"
 }
 
+# A pointer beside the seat's mouse that also points (tools/wlpointer.py),
+# for as long as the test runs.
+start_pointer() {
+  rm -f "$E2E_OUT/pointer.in"
+  mkfifo "$E2E_OUT/pointer.in"
+  SCREEN_W=$SCREEN_W SCREEN_H=$SCREEN_H "$PY" "$WL_TOOLS/wlpointer.py" <"$E2E_OUT/pointer.in" \
+    >"$E2E_OUT/pointer.out" 2>"$E2E_OUT/pointer.err" &
+  EXTRA_PIDS+=($!)
+  exec {POINTER_FD}>"$E2E_OUT/pointer.in"
+  wait_until 30 "the absolute pointer" grep -q '^ready$' "$E2E_OUT/pointer.out"
+}
+# Sends a line to it and returns once sway has handled it.
+point() {
+  local n
+  n=$(grep -c '^ok$' "$E2E_OUT/pointer.out" || true)
+  echo "$*" >&"$POINTER_FD"
+  echo sync >&"$POINTER_FD"
+  wait_until 30 "sway taking: $*" bash -c "[ \$(grep -c '^ok\$' '$E2E_OUT/pointer.out') -gt $n ]"
+}
+
 # The view of the program in sway's tree as JSON (empty when there is none).
 sway_view() {
   swaymsg -t get_tree -r | "$PY" -c '
@@ -247,15 +267,17 @@ x11_unix_usable() {
 # before letting a program keep the keys, and keeps the answer in the
 # permission store of its session bus. It needs a system bus for logind,
 # which a private bus stands in for. The toy's desktop entry is in its home,
-# so that it keeps the answer. Exports what start_mutter does, and HOME.
+# so that it keeps the answer (not with GNOME_ENTRY=no). Exports what
+# start_mutter does, and HOME.
 # --unsafe-mode lets the test take screenshots over D-Bus.
 start_gnome_shell() {
   x11_unix_usable
   app_runtime
   GNOME_DIR=$(mktemp -d /tmp/migotek-gnome.XXXXXX)
   mkdir -p "$GNOME_DIR/home/.local/share/applications"
-  sed "s#^Exec=.*#Exec=$MIGOTEK_BIN#" "$MIGOTEK_SOURCE_DIR/dist/org.migotek.Migotek.desktop" \
-    >"$GNOME_DIR/home/.local/share/applications/org.migotek.Migotek.desktop"
+  [ "${GNOME_ENTRY:-yes}" = no ] ||
+    sed "s#^Exec=.*#Exec=$MIGOTEK_BIN#" "$MIGOTEK_SOURCE_DIR/dist/org.migotek.Migotek.desktop" \
+      >"$GNOME_DIR/home/.local/share/applications/org.migotek.Migotek.desktop"
   # Outside the runtime folder's sweep: it outlives a GNOME Shell started afresh.
   env -u XDG_RUNTIME_DIR dbus-daemon --session --nofork --address="unix:path=$GNOME_DIR/system_bus" \
     >"$E2E_OUT/system-bus.log" 2>&1 &
@@ -300,6 +322,40 @@ store_answer() {
     -m org.freedesktop.impl.portal.PermissionStore.SetPermission gnome true shortcuts-inhibitor \
     org.migotek.Migotek.desktop "['$1']" >/dev/null
 }
+# The toy on GNOME Shell, its protocol traffic in $E2E_OUT/NAME.err, and what
+# the tests of its keys there look for.
+launch() {
+  local name=$1
+  env WAYLAND_DEBUG=client "$MIGOTEK_BIN" >"$E2E_OUT/$name.out" 2>"$E2E_OUT/$name.err" &
+  APP_PID=$!
+}
+enters() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$1" || true; }
+leaves() { grep -c 'wl_keyboard@[0-9]*\.leave(' "$1" || true; }
+stored_is() { [ "$(stored_answer)" = "$1" ]; }
+more() { [ "$("$1" "$2")" -gt "$3" ]; }
+# GNOME's question, a dark grey box in the middle of the screen; it takes
+# the keyboard without telling the toy.
+question_up() {
+  local shot px
+  shot=$(gnome_screenshot question)
+  for px in "$((SCREEN_W / 2 - 220)) $((SCREEN_H / 2 - 85))" "$((SCREEN_W / 2 + 220)) $((SCREEN_H / 2 - 85))" \
+            "$((SCREEN_W / 2)) $((SCREEN_H / 2 + 40))"; do
+    near "$(pixel "$shot" $px)" "48 48 48" 6 || return 1
+  done
+}
+question_gone() { ! question_up; }
+refusal_lines() { grep -c 'Ctrl+Alt+K asks again' "$1" || true; }
+# The keys are held by the toy of LOG: Super+H leaves it in front, and a key
+# after it reaches it (evdev 30 is A).
+keys_held() {
+  local left
+  left=$(leaves "$1")
+  mkey super+h
+  mkey a
+  wait_until 30 "the key after Super+H reaching the toy" grep -q 'wl_keyboard@[0-9]*\.key(.*, 30, 1)' "$1"
+  [ "$(leaves "$1")" = "$left" ] || fail "Super+H took the keyboard from the toy"
+}
+
 # A screenshot of GNOME Shell's screen; prints the path.
 gnome_screenshot() {
   local out="$E2E_OUT/$1.png"

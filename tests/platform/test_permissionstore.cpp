@@ -21,6 +21,31 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+// An environment variable set (or unset, for null) for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
 constexpr const char* Entry = "org.migotek.Migotek.desktop";
 constexpr int Timeout = 5000;
 
@@ -135,6 +160,11 @@ TEST(PermissionStore, TheWatchForgetsThenTellsWhatIsLeft) {
     ASSERT_TRUE(fs::exists(bus.root / "bus")) << "no private bus";
     bus.Store(Entry, "DENIED");
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+    // The toy's entry where GNOME finds it: only then is a stored answer heeded.
+    const ScopedEnv dataHome("XDG_DATA_HOME", (bus.root / "entries").c_str());
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", (bus.root / "none").c_str());
+    fs::create_directories(bus.root / "entries" / "applications");
+    std::ofstream(bus.root / "entries" / "applications" / Entry) << "[Desktop Entry]\n";
     KeysAnswerWatch watch(Entry);
     auto next = [&] {
         for (int i = 0; i < 1000; ++i) {
@@ -155,7 +185,58 @@ TEST(PermissionStore, TheWatchForgetsThenTellsWhatIsLeft) {
     EXPECT_TRUE(reply->Forgot);
     EXPECT_EQ(reply->Answer, TStoredAnswer::NothingStored);
     EXPECT_FALSE(watch.Take()) << "one reply per question";
+    // Without the entry GNOME asks at every start whatever is stored: a
+    // refusal there is none to tell.
+    bus.Store(Entry, "DENIED");
+    fs::remove(bus.root / "entries" / "applications" / Entry);
+    watch.LookUp();
+    reply = next();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Answer, TStoredAnswer::NothingStored);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST(PermissionStore, TheEntryIsFoundWhereDesktopsLook) {
+    std::string tmpl = (fs::temp_directory_path() / "migotek-entries-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path root = tmpl;
+    for (const char* folder : {"home/.local/share/applications", "data/applications", "one/applications",
+                               "two/applications", "empty/applications/" /* a folder named as the entry */})
+        fs::create_directories(root / folder);
+    fs::create_directories(root / "empty/applications" / Entry);
+    const auto put = [&](const char* folder) { std::ofstream(root / folder / "applications" / Entry) << "[Desktop Entry]\n"; };
+    const struct {
+        const char* where;   // the folder holding the entry, if any
+        const char* home;    // HOME, under the root
+        const char* data;    // XDG_DATA_HOME, under the root; "" unset; "rel" a relative one
+        const char* dirs;    // XDG_DATA_DIRS as given, $ being the root
+        bool found;
+    } cases[] = {
+        {"home/.local/share", "home", "", "$/none", true},
+        {"home/.local/share", "home", "data", "$/none", false},
+        {"data", "home", "data", "$/none", true},
+        {"data", "home", "rel", "$/none", false},
+        {"two", "home", "", "$/one:$/two", true},
+        {"two", "home", "", "$/one::two", false},
+        {"two", "home", "", "$/two/", true},
+        {nullptr, "home", "", "$/empty", false},
+        {nullptr, "home", "", "$/one", false},
+    };
+    const auto withRoot = [&](std::string s) {
+        for (size_t at; (at = s.find('$')) != std::string::npos;) s.replace(at, 1, root.string());
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.where ? c.where : "nowhere") << " data " << c.data << " dirs " << c.dirs);
+        for (const char* folder : {"home/.local/share", "data", "one", "two"}) fs::remove(root / folder / "applications" / Entry);
+        if (c.where) put(c.where);
+        const ScopedEnv home("HOME", (root / c.home).c_str());
+        const std::string data = std::string(c.data) == "rel" ? "data" : (root / c.data).string();
+        const ScopedEnv dataHome("XDG_DATA_HOME", *c.data ? data.c_str() : nullptr);
+        const ScopedEnv dataDirs("XDG_DATA_DIRS", withRoot(c.dirs).c_str());
+        EXPECT_EQ(DesktopEntryFound(Entry), c.found);
+    }
+    fs::remove_all(root);
 }
 
 TEST(PermissionStore, TheSessionBusIsNeverOneToBeStarted) {

@@ -2,6 +2,8 @@
 // device's place, on the compositors that send each.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/posix/PointerFrames.h"
@@ -117,5 +119,33 @@ TEST(PointerFramesEnter, CountsTheWayFromWhereThePointerCameIn) {
     EXPECT_EQ(m.What, M::Counts);
     EXPECT_DOUBLE_EQ(m.X, 4);
     EXPECT_DOUBLE_EQ(m.Y, 1);
+}
+
+// Steps near the fixed point's limits, two in a frame, and a pointer's way
+// from one end of its range to the other: whole counts, not wrapped round.
+TEST(PointerFramesLimits, StepsNearTheLimitsAddUpWhole) {
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max(), Least = std::numeric_limits<int32_t>::min();
+    for (const bool wlroots : {false, true}) {
+        SCOPED_TRACE(wlroots);
+        PointerFrames frames;
+        frames.SetCompositor(true, wlroots);
+        frames.Enter(100 * F, 100 * F);
+        frames.Relative(Most, Least, Most, Least);
+        frames.Relative(Most, Least, Most, Least);
+        // The pointer stopped at the window's edges.
+        frames.Motion(1279 * F, 0);
+        const M m = frames.End();
+        EXPECT_EQ(m.What, M::Counts);
+        EXPECT_DOUBLE_EQ(m.X, std::floor(2.0 * Most / F));
+        EXPECT_DOUBLE_EQ(m.Y, 2.0 * Least / F);
+    }
+    PointerFrames frames;
+    frames.SetCompositor(false, false);
+    frames.Enter(Least, Most);
+    frames.Motion(Most, Least);
+    const M m = frames.End();
+    EXPECT_EQ(m.What, M::Counts);
+    EXPECT_DOUBLE_EQ(m.X, std::floor((double(Most) - Least) / F));
+    EXPECT_DOUBLE_EQ(m.Y, std::ceil((double(Least) - Most) / F));
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/Pointer.h"
 #include "core/World.h"
@@ -39,6 +40,20 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, double x, double y, Uint32 window
     e.tfinger.y = float(y);
     e.tfinger.windowID = window;
     return e;
+}
+
+// What the system says of the fingers, through SDL's queue as the watch sends it.
+SDL_Event News(TTouchNews::Kind kind, int fingers = 0) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    PushTouchNews({kind, fingers});
+    SDL_Event e{}, found{};
+    int news = 0;
+    while (SDL_PollEvent(&e) != 0) {
+        TTouchNews n{};
+        if (TouchNewsOf(e, n)) found = e, ++news;
+    }
+    EXPECT_EQ(news, 1);
+    return found;
 }
 
 SDL_Event Mouse(int dx, int dy, Uint32 window = Playfield, Uint32 which = 0) {
@@ -148,6 +163,42 @@ TEST(PointerPlace, AMouseAfterAPositionGoesOnFromThereAndBack) {
     EXPECT_NEAR(MouseDX, 100 - 20, 2.0);
 }
 
+// Motion as large as a device sends, a thousand times in a tick or in each
+// of many: past what the world's sum holds, the pointer is at the edge all
+// the same, and the place a position is reached from is that edge, not
+// counts left over.
+TEST(PointerPlace, AfterMotionPastTheLimitsAPositionIsStillReached) {
+    constexpr double Frame = 8'388'607;  // the most a Wayland frame holds
+    const struct {
+        double dx, dy;
+        int ticks;
+    } cases[] = {{Frame, 0, 1}, {0, -Frame, 1}, {-Frame, Frame, 1}, {Frame, Frame, 50}, {-Frame, -Frame, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " in " << c.ticks << " ticks");
+        Toy toy(1280, 720);
+        toy.In.HandleEvent(Watched(TPointerMotion::Position, 640, 360));
+        toy.Tick();
+        const double startX = MouseX, startY = MouseY;
+        for (int t = 0; t < c.ticks; ++t) {
+            for (int i = 0; i < 1000; ++i) toy.In.HandleEvent(Watched(TPointerMotion::Counts, c.dx, c.dy));
+            toy.Tick();
+        }
+        EXPECT_EQ(MouseX, c.dx > 0 ? WorldWidth : c.dx < 0 ? 0 : startX);
+        EXPECT_EQ(MouseY, c.dy > 0 ? 0 : c.dy < 0 ? WorldHeight : startY);
+        for (const auto& p : {std::pair{640.0, 400.0}, std::pair{100.0, 700.0}}) {
+            toy.In.HandleEvent(Watched(TPointerMotion::Position, p.first, p.second));
+            toy.Tick();
+            EXPECT_NEAR(MouseX, Toy::WorldX(p.first, 1280), 1.0);
+            EXPECT_NEAR(MouseY, Toy::WorldY(p.second, 720), 1.0);
+        }
+        // And a mouse goes on from there, 2 units a count.
+        const double x = MouseX;
+        toy.In.HandleEvent(Watched(TPointerMotion::Counts, 15, 0));
+        toy.Tick();
+        EXPECT_EQ(MouseX, x + 30);
+    }
+}
+
 TEST(PointerPlace, WhileWatchedSdlsOwnMotionIsNotTakenAndElseOnlyItIs) {
     for (const bool watched : {true, false}) {
         SCOPED_TRACE(watched);
@@ -247,6 +298,107 @@ TEST(PointerPlace, OtherWindowsAndTheFingersMouseMoveNothing) {
         toy.Tick();
         EXPECT_TRUE(LeftDown);
     }
+}
+
+// The system takes the fingers back (a hand on the screen starts its own
+// gesture) and sends no lift: every button they hold goes, and the next
+// finger is a first finger again, wherever the old ones were.
+TEST(PointerPlace, FingersTheSystemTookBackHoldNoButtonAndTheNextFingerPaints) {
+    const struct {
+        const char* what;
+        int fingers;
+        TTouchNews news;
+    } cases[] = {
+        {"one finger, cancelled", 1, {TTouchNews::Cancelled, 0}},
+        {"ten fingers, cancelled", 10, {TTouchNews::Cancelled, 0}},
+        {"two fingers, none counted down", 2, {TTouchNews::Count, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Toy toy(1280, 720);
+        for (int f = 1; f <= c.fingers; ++f) toy.In.HandleEvent(Finger(SDL_FINGERDOWN, f, 0.05 * f, 0.5));
+        toy.Tick();
+        EXPECT_TRUE(LeftDown);
+        EXPECT_EQ(RightDown, c.fingers > 1);
+        toy.In.HandleEvent(News(c.news.What, c.news.Fingers));
+        toy.Tick();
+        EXPECT_FALSE(LeftDown);
+        EXPECT_FALSE(RightDown);
+        // SDL lifts a finger it still thinks down before the same number
+        // touches again: nothing to let go of.
+        toy.In.HandleEvent(Finger(SDL_FINGERUP, 2, 0.1, 0.5));
+        toy.In.HandleEvent(Finger(SDL_FINGERMOTION, 1, 0.9, 0.9));
+        toy.Tick();
+        EXPECT_FALSE(LeftDown);
+        EXPECT_NEAR(MouseX, 40, 1.0);
+        toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.75, 0.25));
+        toy.Tick();
+        EXPECT_TRUE(LeftDown);
+        EXPECT_FALSE(RightDown);
+        EXPECT_NEAR(MouseX, 600, 1.0);
+        EXPECT_NEAR(MouseY, WorldHeight * 0.75, 1.0);
+        toy.In.HandleEvent(Finger(SDL_FINGERMOTION, 2, 0.5, 0.25));
+        toy.Tick();
+        EXPECT_NEAR(MouseX, 400, 1.0);
+        toy.In.HandleEvent(Finger(SDL_FINGERUP, 2, 0.5, 0.25));
+        toy.Tick();
+        EXPECT_FALSE(LeftDown);
+    }
+}
+
+TEST(PointerPlace, WhileTheSystemCountsAFingerDownItsButtonStays) {
+    Toy toy(1280, 720);
+    toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5, 0.5));
+    toy.In.HandleEvent(News(TTouchNews::Count, 1));
+    toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.6, 0.5));
+    toy.In.HandleEvent(News(TTouchNews::Count, 2));
+    toy.Tick();
+    toy.In.HandleEvent(Finger(SDL_FINGERUP, 2, 0.6, 0.5));
+    toy.In.HandleEvent(News(TTouchNews::Count, 1));
+    toy.Tick();
+    EXPECT_TRUE(LeftDown);
+    EXPECT_FALSE(RightDown);
+}
+
+// Where no watch counts the fingers, SDL's own count is asked once the
+// events read so far are taken.
+int CountedBySdl = 0;
+TEST(PointerPlace, AFingerWhoseLiftWasLostLetsGoOnceNoneIsCountedDown) {
+    const struct {
+        int counted;
+        bool held;
+    } cases[] = {{1, true}, {2, true}, {-1, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counted);
+        Toy toy(1280, 720);
+        CountedBySdl = 1;
+        toy.In.CountFingersWith([](SDL_TouchID) { return CountedBySdl; });
+        toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5, 0.5));
+        toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.6, 0.5));
+        toy.Tick();
+        EXPECT_TRUE(LeftDown);
+        EXPECT_TRUE(RightDown);
+        CountedBySdl = c.counted;
+        toy.Tick();
+        toy.Tick();
+        EXPECT_EQ(LeftDown, c.held);
+        EXPECT_EQ(RightDown, c.held);
+        // The next finger is the first.
+        CountedBySdl = 1;
+        toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 3, 0.25, 0.5));
+        toy.Tick();
+        EXPECT_TRUE(LeftDown);
+        EXPECT_EQ(RightDown, c.held);
+        EXPECT_NEAR(MouseX, c.held ? 400 : 200, 1.0);
+    }
+    // Once the system's own count comes with the events, SDL's is not asked.
+    Toy toy(1280, 720);
+    toy.In.CountFingersWith([](SDL_TouchID) { return 0; });
+    toy.In.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5, 0.5));
+    toy.In.HandleEvent(News(TTouchNews::Count, 1));
+    toy.Tick();
+    toy.Tick();
+    EXPECT_TRUE(LeftDown);
 }
 
 }  // namespace

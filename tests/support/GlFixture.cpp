@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "graphics/Batch.h"
+#include "graphics/GlContext.h"
 #include "graphics/Scene.h"
 #include "core/Host.h"
 #include "game/Unit1.h"
@@ -23,6 +25,11 @@ void GlTest::SetUpTestSuite() {
     // current directory (CTest runs us in the build folder).
     ASSERT_TRUE(std::filesystem::exists("dane/font.tga")) << "run from the build folder";
     ASSERT_TRUE(StartGame());
+    // CTest runs every drawing test once for each way of drawing.
+    const char* fixed = std::getenv("MIGOTEK_FIXED_FUNCTION");
+    const bool wantFixed = fixed && std::string(fixed) == "1";
+    ASSERT_EQ(CurrentDrawingPath(), wantFixed ? DrawingPath::FixedFunction : DrawingPath::Shaders)
+        << DrawingDescription();
 }
 
 void GlTest::SetUp() {

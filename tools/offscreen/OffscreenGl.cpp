@@ -13,7 +13,7 @@
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
 #endif
 
-OffscreenGl::OffscreenGl(int32_t width, int32_t height) : width_(width), height_(height) {
+OffscreenGl::OffscreenGl(int32_t width, int32_t height, Api api) : width_(width), height_(height) {
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
@@ -28,7 +28,8 @@ OffscreenGl::OffscreenGl(int32_t width, int32_t height) : width_(width), height_
     display_ = display;
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, 8,
                                     EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                    EGL_DEPTH_SIZE, 24, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                    EGL_DEPTH_SIZE, 24, EGL_RENDERABLE_TYPE,
+                                    api == Api::Es2 ? EGL_OPENGL_ES2_BIT : EGL_OPENGL_BIT,
                                     EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
@@ -43,13 +44,15 @@ OffscreenGl::OffscreenGl(int32_t width, int32_t height) : width_(width), height_
         return;
     }
     surface_ = surface;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        error_ = "EGL has no desktop OpenGL";
+    if (!eglBindAPI(api == Api::Es2 ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        error_ = "EGL lacks the API";
         return;
     }
-    const EGLint contextAttribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
+    const EGLint desktopAttribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    const EGLint esAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, api == Api::Es2 ? esAttribs : desktopAttribs);
     if (context == EGL_NO_CONTEXT) {
         error_ = "cannot create a compatibility context";
         return;

@@ -8,8 +8,10 @@
 
 class OffscreenGl {
 public:
-    // Makes the context current. Ok() tells whether it worked; Error() why not.
-    OffscreenGl(int32_t width, int32_t height);
+    enum class Api { Desktop, Es2 };
+    // Makes the context current. Ok() tells whether it worked; Error() why
+    // not. OpenGL ES 2.0, as browsers speak it, only on Linux.
+    OffscreenGl(int32_t width, int32_t height, Api api = Api::Desktop);
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;

@@ -11,7 +11,7 @@
 #include "graphics/ScaledField.h"
 #include "tools/offscreen/OffscreenGl.h"
 
-OffscreenGl::OffscreenGl(int32_t width, int32_t height) : width_(width), height_(height) {
+OffscreenGl::OffscreenGl(int32_t width, int32_t height, Api) : width_(width), height_(height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("no video: ") + SDL_GetError();
         return;

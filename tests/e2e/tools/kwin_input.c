@@ -2,6 +2,7 @@
  * living as long as this process, driven by lines on standard input:
  *
  *   down ID X Y / move ID X Y / up ID   a finger, in the screen's pixels; each a touch frame
+ *   cancel                              every finger taken back, as KWin's own gestures do
  *   abs X Y                             the pointer to (X, Y)
  *   motion DX DY                        relative pointer motion
  *   button left|right press|release
@@ -72,6 +73,8 @@ int main(void) {
         } else if (strcmp(cmd, "up") == 0 && sscanf(line, "%*s %u", &id) == 1) {
             org_kde_kwin_fake_input_touch_up(input, id);
             org_kde_kwin_fake_input_touch_frame(input);
+        } else if (strcmp(cmd, "cancel") == 0) {
+            org_kde_kwin_fake_input_touch_cancel(input);
         } else if (strcmp(cmd, "abs") == 0 && sscanf(line, "%*s %lf %lf", &x, &y) == 2) {
             org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_double(x), wl_fixed_from_double(y));
         } else if (strcmp(cmd, "motion") == 0 && sscanf(line, "%*s %lf %lf", &x, &y) == 2) {

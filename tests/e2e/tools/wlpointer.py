@@ -4,6 +4,7 @@ as long as this process, driven by lines on standard input:
 
   abs X Y                 the pointer to (X, Y) of the screen, one frame
   motion DX DY            relative motion, one frame
+  motions N DX DY         N frames of it, sent at once
   button left|right|middle press|release
   sync                    answers "ok" once the compositor has handled all before
 
@@ -52,6 +53,9 @@ def main():
             wl.absolute(int(args[0]), int(args[1]), width, height)
         elif cmd == "motion":
             wl.motion(float(args[0]), float(args[1]))
+        elif cmd == "motions":
+            for _ in range(int(args[0])):
+                wl.motion(float(args[1]), float(args[2]))
         elif cmd == "button":
             wl.button(args[0], args[1] == "press")
         elif cmd == "sync":
