@@ -155,7 +155,9 @@ export async function titleGone(s, folder) {
 }
 
 // A mouse whose motion the locked pointer takes: each move is the
-// difference to the one before, kept inside the page.
+// difference to the one before (the page's bounds do not matter then), in
+// small steps as a hand makes them. The roads are the desktop's
+// (tests/e2e/common.sh): counts from the bottom-left corner, 2 world units each.
 export class LockedMouse {
   constructor(s, x, y) {
     this.s = s;
@@ -166,13 +168,9 @@ export class LockedMouse {
     const step = 20;
     while (dx !== 0 || dy !== 0) {
       const mx = Math.max(-step, Math.min(step, dx)), my = Math.max(-step, Math.min(step, dy));
-      // Back into the page by a jump the toy takes as motion too: avoided by
-      // the tests' planning, refused here.
-      const x = this.x + mx, y = this.y + my;
-      if (x < 0 || y < 0 || x >= this.s.width || y >= this.s.height) fail(`the mouse would leave the page at ${x},${y}`);
-      await this.s.page.mouse.move(x, y);
-      this.x = x;
-      this.y = y;
+      this.x += mx;
+      this.y += my;
+      await this.s.page.mouse.move(this.x, this.y);
       dx -= mx;
       dy -= my;
       await sleep(30);
@@ -184,6 +182,29 @@ export class LockedMouse {
     await sleep(100);
     await this.s.page.mouse.up({ button });
     await sleep(150);
+  }
+  // To the bottom-left corner (clamped there).
+  park() {
+    return this.by(-600, 600);
+  }
+  // Left-clicks the panel item DX counts right of the left edge.
+  async pickItem(dx) {
+    await this.by(0, -300);
+    await this.by(dx, 0);
+    await this.click();
+  }
+  // From the panel down by DX, DY, then a slow stroke to the left with the
+  // button held; parked after.
+  async paintStroke(dx, dy) {
+    await this.by(dx, dy);
+    await this.s.page.mouse.down();
+    for (let i = 0; i < 40; ++i) {
+      this.x -= 4;
+      await this.s.page.mouse.move(this.x, this.y);
+      await sleep(50);
+    }
+    await this.s.page.mouse.up();
+    await this.park();
   }
 }
 

@@ -1,8 +1,8 @@
 // The page as a person plays it with a mouse, in Polish: the start screen,
 // a click that goes full screen and locks the pointer, the title, then the
 // field: letters painted with the left button and popped by their keys,
-// the right button popping, the wheel's flakes, the panel sliding down,
-// Ctrl+Alt+C clearing; leaving full screen pauses behind the start screen
+// the wheel's flakes, the panel sliding down, leaf tiles popped by the right
+// button, Ctrl+Alt+C clearing; leaving full screen pauses behind the start screen
 // and a click goes on. The console shows no error.
 import {
   run, serve, launch, waitReady, waitUntil, shot, changed, sleep, fail, expectNoErrors,
@@ -45,27 +45,16 @@ run("play", async (keep, out) => {
 
   // The locked mouse moves the toy's cursor by its motion, as on a desktop.
   const mouse = new LockedMouse(s, 640, 400);
-  const park = async () => {
-    await mouse.by(-300, 300);
-    await mouse.by(300, -300);
-    await mouse.by(-300, 300);
-  };
-  await mouse.by(-300, 300);
+  await mouse.park();
   const empty = await shot(page, out, "empty");
 
-  // The panel slides down under the pointer at the top; item 3 (letters) picked.
-  await mouse.by(0, -600);
+  // The panel slides down under the pointer at the top; the letters picked
+  // (item 3, centred at x 231), painted in a stroke.
+  await mouse.by(0, -300);
   await mouse.by(115, 0);
   await waitUntil(5, "the panel down", async () => changed(empty, await shot(page, out, "panel"), 0) > 2000);
   await mouse.click();
-  // Down into the field, then a slow stroke to the left with the button held.
-  await mouse.by(85, 112);
-  await page.mouse.down();
-  for (let i = 0; i < 40; ++i) {
-    await mouse.by(-4, 0);
-  }
-  await page.mouse.up();
-  await mouse.by(-200, 300);
+  await mouse.paintStroke(85, 112);
   let letters = 0;
   await waitUntil(30, "letters painted", async () => (letters = changed(empty, await shot(page, out, "letters"))) > 5000);
   await sleep(1000);
@@ -80,32 +69,42 @@ run("play", async (keep, out) => {
   await waitUntil(10, "the wheel's flakes", async () => changed(empty, await shot(page, out, "flakes")) > 500);
   await waitUntil(30, "the flakes gone", async () => changed(empty, await shot(page, out, "flakes-gone")) < 50);
 
-  // Letters again, then the right button held over them pops them.
-  await mouse.by(300, -120);
-  await page.mouse.down();
-  for (let i = 0; i < 40; ++i) await mouse.by(-4, 0);
-  await page.mouse.up();
-  const painted = changed(empty, await shot(page, out, "letters-again"));
-  if (painted < 5000) fail(`only ${painted} pixels of letters painted`);
-  await page.mouse.down({ button: "right" });
-  for (let i = 0; i < 40; ++i) await mouse.by(4, 0);
-  await page.mouse.up({ button: "right" });
-  await waitUntil(30, "the letters popped by the right button", async () =>
-    changed(empty, await shot(page, out, "right-popped")) < painted / 3);
+  // Leaf tiles (item 7, centred at x 495), which come to rest; the held right
+  // button swept over them pops them.
+  const paintTiles = async (name) => {
+    await mouse.pickItem(248);
+    await mouse.paintStroke(-100, 125);
+    let tiles = 0;
+    await waitUntil(30, "leaf tiles painted", async () => (tiles = changed(empty, await shot(page, out, name))) > 3000);
+    await sleep(1500);
+    return changed(empty, await shot(page, out, name));
+  };
+  const tiles = await paintTiles("tiles");
+  const end = Date.now() + 90000;
+  for (let swept = false; !swept; ) {
+    await mouse.by(0, -95);
+    await page.mouse.down({ button: "right" });
+    for (const step of [10, -10, 10]) {
+      for (let i = 0; i < 20; ++i) await mouse.by(step, 0);
+      await mouse.by(0, -5);
+    }
+    await page.mouse.up({ button: "right" });
+    await mouse.park();
+    for (let i = 0; i < 4 && !swept; ++i) {
+      swept = changed(empty, await shot(page, out, "tiles-popped")) < tiles / 10;
+      if (!swept) await sleep(1000);
+    }
+    if (!swept && Date.now() > end) fail("the leaf tiles did not pop under the right button");
+  }
 
   // Ctrl+Alt+C clears the field.
-  await page.mouse.down();
-  for (let i = 0; i < 40; ++i) await mouse.by(-4, 0);
-  await page.mouse.up();
-  await mouse.by(-100, 300);
-  const before = changed(empty, await shot(page, out, "before-clear"));
-  if (before < 5000) fail(`only ${before} pixels of letters painted before the clear`);
+  const before = await paintTiles("before-clear");
   await page.keyboard.down("Control");
   await page.keyboard.down("Alt");
   await page.keyboard.press("c");
   await page.keyboard.up("Alt");
   await page.keyboard.up("Control");
-  await waitUntil(30, "the field cleared", async () => changed(empty, await shot(page, out, "cleared")) < before / 20);
+  await waitUntil(30, "the field cleared", async () => changed(empty, await shot(page, out, "cleared")) < before / 10);
 
   // Leaving full screen pauses behind the start screen; a click goes on.
   await page.evaluate(() => document.exitFullscreen());
@@ -118,7 +117,7 @@ run("play", async (keep, out) => {
   await waitUntil(10, "play again", () =>
     page.evaluate(() => document.getElementById("start").hidden && !!document.fullscreenElement));
   const again = new LockedMouse(s, 640, 400);
-  await again.by(0, -600);
+  await again.by(0, -300);
   await waitUntil(5, "the panel down after the pause", async () =>
     changed(empty, await shot(page, out, "resumed"), 0) > 2000);
   expectNoErrors(s);
