@@ -60,5 +60,9 @@ run("touch", async (keep, out) => {
   await waitUntil(20, "the letters under the first finger popped", async () =>
     near(await shot(page, out, "two-fingers")) < under / 4);
   await touch("touchEnd", []);
+  // The protocol's touches come as not cancelable, which Chromium reports
+  // when SDL asks to cancel them (a finger on a real screen is cancelable):
+  // those lines alone are not the page's errors.
+  s.errors = s.errors.filter((line) => !/^Ignored attempt to cancel a touch\w+ event with cancelable=false/.test(line));
   expectNoErrors(s);
 });
