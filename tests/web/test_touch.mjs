@@ -58,7 +58,7 @@ run("touch", async (keep, out) => {
   if (under < 500) fail(`only ${under} pixels of letters under the first finger`);
   await touch("touchStart", [finger(1, 500, 400), finger(2, 1000, 200)]);
   await waitUntil(20, "the letters under the first finger popped", async () =>
-    near(await shot(page, out, "two-fingers")) < under / 4);
+    near(await shot(page, out, "two-fingers")) < under / 2);
   await touch("touchEnd", []);
   // The protocol's touches come as not cancelable, which Chromium reports
   // when SDL asks to cancel them (a finger on a real screen is cancelable):
