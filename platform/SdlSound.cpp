@@ -44,9 +44,19 @@ void StartSound() {
 
 void StartNames() {
     static bool started = false;
+    // Without threads of its own, the program makes a name a turn.
+    static std::unique_ptr<TNameVoice> here;
+    if (here) {
+        if (!Mixer->Names().MakeNextHere(*here)) here.reset();
+        return;
+    }
     if (std::exchange(started, true) || !Mixer) return;
     if (!YesNoSetting("MIGOTEK_SPEECH", true)) return;
-    Mixer->Names().Make(NameVoice(), PutThreadBehind);
+    if (HasThreads()) {
+        Mixer->Names().Make(NameVoice(), PutThreadBehind);
+    } else if (auto voice = NameVoice(); voice->Open()) {
+        here = std::move(voice);
+    }
 }
 
 bool HandleSoundKey(const SDL_KeyboardEvent& key) {

@@ -9,7 +9,8 @@ void StartSound();
 
 // Starts making the letters' names on a thread of their own, in the
 // language of the user's locale, once the first frame of play is up; later
-// calls do nothing. Nothing without a device, with MIGOTEK_SPEECH=0, or
+// calls do nothing (where the program has no threads, each later call makes
+// the next name). Nothing without a device, with MIGOTEK_SPEECH=0, or
 // without a voice.
 void StartNames();
 

@@ -18,6 +18,13 @@ inline constexpr const char* AppId = "org.migotek.Migotek";
 // user set them, and the order of the video drivers.
 void PrepareVideo();
 
+// What the playfield's window is made as: full screen, without a border.
+Uint32 PlayWindowFlags();
+
+// The OpenGL profile the context is asked for: the compatibility one on a
+// desktop, OpenGL ES (WebGL) in a page.
+SDL_GLprofile ContextProfile();
+
 // On an X11 window of an XWayland server, tells the compositor that the
 // window may grab the keyboard; GNOME ignores the grab otherwise. Sent
 // before the grab is asked for.

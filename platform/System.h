@@ -48,6 +48,14 @@ void QuietSoundLibrary();
 // The system's voice for the letters' names, in the texts' language; opened
 // and used on the names' worker only.
 std::unique_ptr<TNameVoice> NameVoice();
+// Turns the program's loop for ever: on a desktop it waits (wait) until
+// there may be work and then takes a turn; a page's turns are the
+// browser's animation frames, which wait themselves.
+[[noreturn]] void RunFrames(void (*wait)(), void (*turn)());
+
+// Whether the program may start threads of its own: a web page has only
+// the browser's.
+bool HasThreads();
 // Runs first on the names' worker: the names may come a moment later, the
 // frames and the sound must not.
 void PutThreadBehind();

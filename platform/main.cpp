@@ -76,8 +76,8 @@ void Swap() {
 // Created at the desktop's size: with no window manager a smaller window
 // would never be resized, and the GL buffer would stay small.
 SDL_Window* CreatePlayWindow() {
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    return SDL_CreateWindow("Migotek", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Desktop.w, Desktop.h, flags);
+    return SDL_CreateWindow("Migotek", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Desktop.w, Desktop.h,
+                            PlayWindowFlags());
 }
 
 // A small child's keys stay inside the toy while it is in front (SDL holds
@@ -315,6 +315,25 @@ void DrainEvents(TLoop& loop) {
         TakeMouse(loop.Input, loop.Ticks, loop.InFront);
     }
 }
+
+TLoop* Loop = nullptr;
+
+// With no frame to draw the loop would spin: wait for the next tick or the
+// next event.
+void WaitForWork() {
+    if (Loop->Ticks.FrameDue()) return;
+    SDL_Event e;
+    const int ms = static_cast<int>(Loop->Ticks.SecondsUntilNextTick() * 1000.0) + 1;
+    if (SDL_WaitEventTimeout(&e, ms) != 0) HandleEvent(e, *Loop);
+}
+
+void Turn() {
+    DrainEvents(*Loop);
+    Loop->Ticks.Pass();
+    // The letters' names are made once the title is up: it shows no later
+    // for them.
+    if (FrameShown) StartNames();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,7 +363,7 @@ int main(int argc, char** argv) {
     }
 
     const bool attributesSet =
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0 &&
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ContextProfile()) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8) == 0 && SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8) == 0 &&
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
@@ -363,7 +382,7 @@ int main(int argc, char** argv) {
     // A refusal the desktop keeps is told at once; the start never waits for it.
     WatchingKeysAnswer = IsWaylandWindow(Window);
     if (WatchingKeysAnswer) KeysAnswers.LookUp();
-    SeatWatch seat;
+    static SeatWatch seat;
     seat.Watch(Window);
     // No screensaver or blanking during play, whatever SDL_VIDEO_ALLOW_SCREENSAVER says.
     SDL_DisableScreenSaver();
@@ -379,19 +398,21 @@ int main(int argc, char** argv) {
     // to the window shown last.
     OtherMonitors.Follow(Window, Context, seat);
 
-    SdlInput input;
+    // Kept for as long as the program runs: a page's loop outlives main.
+    static SdlInput input;
     Inp = &input;
     PlayInput = &input;
     Pointer = WatchPointer(Window);
     input.SetWatched(Pointer != nullptr);
     UseDrawableSize();
-    SdlClock clock;
-    TickSource ticks(clock);
-    TLoop loop{input, ticks, seat, clock, false};
+    static SdlClock clock;
+    static TickSource ticks(clock);
+    static TLoop loop{input, ticks, seat, clock, false};
+    Loop = &loop;
     ticks.OnRender = RenderChangedFrame;
     // What happened while the frame was drawn and the earlier ticks ran is
     // read before each tick, so that each tick takes the events of its span.
-    ticks.OnProcess = [&] {
+    ticks.OnProcess = [] {
         DrainEvents(loop);
         input.CloseTickAt(ticks.TickEnd());
         ProcessTick();
@@ -413,19 +434,5 @@ int main(int argc, char** argv) {
     ticks.SetMayProcess(true);
     ticks.SetMayRender(true);
     FrameShown = false;  // start-up's blank frame is not the first of play
-
-    for (;;) {
-        // With no frame to draw the loop would spin: wait for the next tick
-        // or the next event.
-        if (!ticks.FrameDue()) {
-            SDL_Event e;
-            const int ms = static_cast<int>(ticks.SecondsUntilNextTick() * 1000.0) + 1;
-            if (SDL_WaitEventTimeout(&e, ms) != 0) HandleEvent(e, loop);
-        }
-        DrainEvents(loop);
-        ticks.Pass();
-        // The letters' names are made once the title is up: it shows no
-        // later for them.
-        if (FrameShown) StartNames();
-    }
+    RunFrames(WaitForWork, Turn);
 }

@@ -32,8 +32,12 @@ add_custom_command(OUTPUT ${MIGOTEK_POT}
   COMMAND ${XGETTEXT_EXECUTABLE} --language=Python --from-code=UTF-8 --keyword= --keyword=pgettext:1c,2
     --package-name=migotek --package-version=${PROJECT_VERSION} --msgid-bugs-address=migotek@example.org
     --join-existing --sort-by-file -o ${MIGOTEK_POT} ${INSTALLER_TEXTS}
+  # The web page's own texts (its start screen, its failures), read by the
+  # page from the same compiled catalogue.
+  COMMAND ${XGETTEXT_EXECUTABLE} --language=JavaScript --from-code=UTF-8 --keyword=tr:1c,2
+    --add-comments=TRANSLATORS: --join-existing --sort-by-file -o ${MIGOTEK_POT} platform/web/page.js
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${TRANSLATED_SOURCES} ${INSTALLER_TEXTS}
+  DEPENDS ${TRANSLATED_SOURCES} ${INSTALLER_TEXTS} platform/web/page.js
   COMMENT "Extracting the texts to translate")
 
 # Checks the title lines of compiled catalogues against the font. A build for

@@ -90,13 +90,21 @@ void TNames::Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
 void TNames::Work(std::unique_ptr<TNameVoice> voice, void (*onWorker)()) {
     if (onWorker) onWorker();
     if (!voice->Open()) return;
-    for (const char* c = Characters; *c && !stop_.load(std::memory_order_relaxed); ++c) {
-        std::vector<float> clip = Shape(voice->Say(*c), voice->Rate(), rate_);
-        if (clip.empty()) continue;
-        const auto i = static_cast<size_t>(Index(*c));
-        clips_[i] = std::move(clip);
-        ready_[i].store(static_cast<int32_t>(clips_[i].size()), std::memory_order_release);
-    }
+    for (const char* c = Characters; *c && !stop_.load(std::memory_order_relaxed); ++c) MakeOne(*voice, *c);
+}
+
+bool TNames::MakeNextHere(TNameVoice& voice) {
+    if (worker_.joinable() || nextHere_ >= Count) return false;
+    MakeOne(voice, Characters[nextHere_++]);
+    return nextHere_ < Count;
+}
+
+void TNames::MakeOne(TNameVoice& voice, char c) {
+    std::vector<float> clip = Shape(voice.Say(c), voice.Rate(), rate_);
+    if (clip.empty()) return;
+    const auto i = static_cast<size_t>(Index(c));
+    clips_[i] = std::move(clip);
+    ready_[i].store(static_cast<int32_t>(clips_[i].size()), std::memory_order_release);
 }
 
 std::vector<float> TNames::Shape(const std::vector<float>& said, int32_t saidRate, int32_t rate) {

@@ -44,6 +44,10 @@ public:
     // the first call does anything. `onWorker`, when given, runs first on the
     // worker: the platform puts the thread behind the frames and the sound.
     void Make(std::unique_ptr<TNameVoice> voice, void (*onWorker)() = nullptr);
+    // The same on the calling thread, for a system without threads (a web
+    // page), one clip a call so that no frame waits for them all: `voice`
+    // already opened. False once every clip is made.
+    bool MakeNextHere(TNameVoice& voice);
     // Waits for the worker (tests and tools; the program never does).
     void Wait();
 
@@ -60,11 +64,14 @@ public:
 
 private:
     void Work(std::unique_ptr<TNameVoice> voice, void (*onWorker)());
+    void MakeOne(TNameVoice& voice, char character);
 
     int32_t rate_;
     std::array<std::vector<float>, Count> clips_;
     // A clip's length, stored once its samples are written: 0 until then.
     std::array<std::atomic<int32_t>, Count> ready_{};
     std::atomic<bool> stop_{false};
+    // The next character MakeNextHere says.
+    int nextHere_ = 0;
     std::thread worker_;
 };

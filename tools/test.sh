@@ -2,7 +2,8 @@
 # Builds everything and runs every test: unit, drawing (headless Mesa) and
 # end-to-end (the real program under Xvfb); then the unit tests and a short
 # soak under the sanitizers and a minute of fuzzing; then the Windows build,
-# its installer and its tests under Wine.
+# its installer and its tests under Wine; then the page for the browser and
+# its tests in headless Chromium.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/deps.sh"
@@ -17,3 +18,5 @@ ctest --test-dir "$here/build-test" -j "$(nproc)" --output-on-failure
 "$here/tools/fuzz.sh" 60
 # The same sources for Windows: built, packed and tested under Wine.
 "$here/tools/windows.sh"
+# The same sources for the browser: built, zipped and tested in Chromium.
+"$here/tools/web.sh"

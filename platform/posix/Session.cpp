@@ -185,3 +185,6 @@ bool SeatWatch::TakePointerArrived() {
     pointerArrived_ = false;
     return was;
 }
+
+Uint32 PlayWindowFlags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS; }
+SDL_GLprofile ContextProfile() { return SDL_GL_CONTEXT_PROFILE_COMPATIBILITY; }

@@ -82,3 +82,12 @@ std::unique_ptr<TNameVoice> NameVoice() {
 }
 
 void PutThreadBehind() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10); }
+
+void RunFrames(void (*wait)(), void (*turn)()) {
+    for (;;) {
+        wait();
+        turn();
+    }
+}
+
+bool HasThreads() { return true; }

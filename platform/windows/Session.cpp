@@ -140,3 +140,6 @@ void SeatWatch::Watch(SDL_Window* window) {
 void SeatWatch::Capabilities(uint32_t) {}
 bool SeatWatch::HandFocus(SDL_Window*, SDL_Window*) { return false; }
 bool SeatWatch::TakePointerArrived() { return false; }
+
+Uint32 PlayWindowFlags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS; }
+SDL_GLprofile ContextProfile() { return SDL_GL_CONTEXT_PROFILE_COMPATIBILITY; }

@@ -208,3 +208,12 @@ std::unique_ptr<TNameVoice> NameVoice() {
 }
 
 void PutThreadBehind() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }
+
+void RunFrames(void (*wait)(), void (*turn)()) {
+    for (;;) {
+        wait();
+        turn();
+    }
+}
+
+bool HasThreads() { return true; }

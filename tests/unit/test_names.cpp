@@ -171,6 +171,29 @@ TEST(NamesTest, AreMadeOffTheTicksThreadAndAPopBeforeThemOnlyRings) {
     EXPECT_EQ(Peak(Fill(mixer, 0.5)), 0);
 }
 
+// Where there are no threads (a web page), the same clips are made on the
+// caller's thread, one a call, in order, and each is heard as soon as made.
+TEST(NamesTest, MadeOneACallOnTheCallersThreadAsTheWorkerMakesThem) {
+    SineVoice::TLog workerLog, hereLog;
+    TMixer byWorker(Rate), here(Rate);
+    byWorker.Names().Make(std::make_unique<SineVoice>(workerLog));
+    byWorker.Names().Wait();
+    SineVoice voice(hereLog);
+    ASSERT_TRUE(voice.Open());
+    for (int made = 1; made <= TNames::Count; ++made) {
+        EXPECT_EQ(here.Names().MakeNextHere(voice), made < TNames::Count) << made;
+        for (int i = 0; i < TNames::Count; ++i)
+            EXPECT_EQ(bool(here.Names().Clip(Characters[i])), i < made) << made << " " << Characters[i];
+    }
+    EXPECT_FALSE(here.Names().MakeNextHere(voice));
+    EXPECT_EQ(hereLog.Threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    for (const char* c = Characters; *c; ++c) {
+        const TClip a = byWorker.Names().Clip(*c), b = here.Names().Clip(*c);
+        ASSERT_EQ(a.Length, b.Length) << *c;
+        EXPECT_TRUE(std::equal(a.Samples, a.Samples + a.Length, b.Samples)) << *c;
+    }
+}
+
 TEST(NamesTest, ANewerNameCutsTheOlderShortWithoutAClickAndNoneQueue) {
     SineVoice::TLog log;
     TNames names(Rate);

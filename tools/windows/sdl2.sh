@@ -11,24 +11,7 @@ mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9
 
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-uri=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-[ -n "$uri" ] || uri=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
-[ -n "$uri" ] || uri=http://deb.debian.org/debian
-printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s bookworm main\n' "$uri" >"$apt_dir/sources.list"
-APT=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=- \
-     -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-
-version_of_source() {
-  apt-cache "${APT[@]}" showsrc libsdl2 2>/dev/null | awk '/^Version:/{print $2}' | sort -V | tail -n1 || true
-}
-version=$(version_of_source)
-if [ -z "$version" ]; then
-  apt-get "${APT[@]}" update >&2
-  version=$(version_of_source)
-fi
-[ -n "$version" ] || { echo "windows: no source package of libsdl2 in $uri" >&2; exit 1; }
+source "$(dirname "$0")/../sdl2-source.sh"
 
 toolchain="$(x86_64-w64-mingw32-g++-posix -dumpfullversion)-$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 key="sdl2-${version//[:+~]/_}-gcc${toolchain//[:+~]/_}"
@@ -39,9 +22,7 @@ echo "windows: building SDL2 $version for Windows into $prefix (once)" >&2
 work="$cache/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-(cd "$work" && apt-get "${APT[@]}" source --download-only "libsdl2=$version" >&2 2>&1 \
-  || { apt-get "${APT[@]}" update >&2 && apt-get "${APT[@]}" source --download-only "libsdl2=$version" >&2; })
-(cd "$work" && dpkg-source -x libsdl2_*.dsc src >&2)
+sdl2_source "$work"
 cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/tools/windows/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
