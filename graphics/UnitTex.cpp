@@ -328,14 +328,28 @@ bool LoadTextureSlot(int32_t slot, const std::string& fileName, int32_t filterMo
     const int32_t w = std::min(PowerOfTwoAtMost(image.Width), largest);
     const int32_t h = std::min(PowerOfTwoAtMost(image.Height), largest);
     const bool scale = w != image.Width || h != image.Height;
-    TgaImage level = scale ? ScalePicture(image, w, h) : TgaImage{};
-    const TgaImage* at = scale ? &level : &image;
-    for (GLint n = 0;; ++n) {
-        glTexImage2D(GL_TEXTURE_2D, n, GLint(at->Format), at->Width, at->Height, 0, at->Format, GL_UNSIGNED_BYTE,
-                     at->Pixels.data());
-        if (filterMode != 0 || (at->Width == 1 && at->Height == 1)) break;
-        level = HalvePicture(*at);
-        at = &level;
+    bool uploaded = false;
+    try {
+        TgaImage level = scale ? ScalePicture(image, w, h) : TgaImage{};
+        const TgaImage* at = scale ? &level : &image;
+        for (GLint n = 0;; ++n) {
+            glTexImage2D(GL_TEXTURE_2D, n, GLint(at->Format), at->Width, at->Height, 0, at->Format,
+                         GL_UNSIGNED_BYTE, at->Pixels.data());
+            uploaded = true;
+            if (filterMode != 0 || (at->Width == 1 && at->Height == 1)) break;
+            level = HalvePicture(*at);
+            at = &level;
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory for the smaller levels: the picture is drawn from its
+        // own level alone. A mipmapped filter would find the texture
+        // incomplete and draw it black, so it filters linearly instead.
+        ShowMessage(Tr("Mipmaps were not created"), Tr("ERROR"));
+        if (!uploaded) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(image.Format), image.Width, image.Height, 0, image.Format,
+                         GL_UNSIGNED_BYTE, image.Pixels.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     OutlineCells(slot, image, grid, filterMode == 0);
     return true;
