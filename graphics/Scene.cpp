@@ -68,12 +68,6 @@ void BeginCoveredFrame() {
 void FinishDrawing() {
     FlushDrawing();
     glFinish();
-    // A browser's WebGL returns from finish before its drawing is done, and
-    // the field would never be drawn smaller; reading a pixel back waits.
-    if (Gl.Es) {
-        GLubyte pixel[4];
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    }
 }
 
 void EndFrame() {
