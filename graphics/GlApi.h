@@ -70,6 +70,8 @@ struct GlContext {
     int Major = 1, Minor = 0;
     std::string Version;  // as the context gives it
     GlFunctions Functions;
+    // Counts the contexts read: names made in an earlier one mean nothing.
+    unsigned Generation = 0;
 };
 extern GlContext Gl;
 void ReadGlContext();

@@ -103,6 +103,7 @@ void ReadGlContext() {
     Shaders.reset();
     Fixed.reset();
     Current = nullptr;
+    ++Gl.Generation;
     ParseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     LookUpFunctions();
     // A parent's way round a driver whose shaders draw wrongly.

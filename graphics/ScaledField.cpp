@@ -28,6 +28,7 @@ struct Offscreen {
 } Fbo;
 
 struct Field {
+    unsigned Generation = 0;  // of the context the names were made in
     GLuint Texture = 0;
     int32_t TextureWidth = 0, TextureHeight = 0;
     int32_t Width = 0, Height = 0;
@@ -70,6 +71,12 @@ void SizeTexture(int32_t width, int32_t height) {
 bool BeginScaledField(double scale) {
     if (!(scale < 1) || !(scale > 0) || ClientWidth <= 0 || ClientHeight <= 0) return false;
     FlushDrawing();
+    // A new context: the buffer and texture of the old one are gone with it.
+    if (Small.Generation != Gl.Generation) {
+        Fbo = Offscreen{};
+        Small = Field{};
+        Small.Generation = Gl.Generation;
+    }
     const GlFunctions& f = Gl.Functions;
     Small.Width = std::max(1, RoundInt(ClientWidth * scale));
     Small.Height = std::max(1, RoundInt(ClientHeight * scale));
@@ -120,12 +127,7 @@ void EndScaledField() {
     SetupScene();
 }
 
-void ForgetScaledField() {
-    Fbo = Offscreen{};
-    Small = Field{};
-}
-
-bool ScaledFieldOffscreen() { return Small.ToFramebuffer; }
+bool ScaledFieldOffscreen() { return Small.ToFramebuffer && Small.Generation == Gl.Generation; }
 
 int32_t DrawingProcessors() {
     static const int32_t processors = [] {

@@ -23,9 +23,6 @@ bool BeginScaledField(double scale);
 // Draws the small field over the whole window and leaves OpenGL as the scene
 // set-up left it, for what is drawn at full resolution on top.
 void EndScaledField();
-// A new context: the buffer and texture made in the old one mean nothing in
-// it. Called by InitGLState.
-void ForgetScaledField();
 // Whether the last scaled field went through an off-screen framebuffer
 // (false: the copying way).
 bool ScaledFieldOffscreen();

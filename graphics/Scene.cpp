@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "graphics/Batch.h"
-#include "graphics/ScaledField.h"
 #include "graphics/Submission.h"
 #include "graphics/SpriteCells.h"
 #include "graphics/UnitTex.h"
@@ -16,7 +15,6 @@
 
 void InitGLState() {
     ReadGlContext();
-    ForgetScaledField();
     glClearColor(0, 0, 0, 0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
